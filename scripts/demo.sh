@@ -1,0 +1,18 @@
+#!/bin/bash
+# The setup's main job on its embedded demo: builds the program, packs the
+# demo library into a setup and runs it under Wine (on your display when there
+# is one, else under Xvfb).
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/install-deps.sh
+for preset in host win; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+done
+build="$root/build/win"
+if [ -n "${DISPLAY:-}" ]; then export QRL_USE_DISPLAY=1; fi
+scripts/wine-env.sh start "$build"
+trap 'scripts/wine-env.sh stop "$build"' EXIT
+scripts/wine-run.sh --build "$build" --timeout 600 -- "$build/setup.exe"
+echo "demo: setup.exe ran and ended"
