@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qrl {
 
@@ -78,11 +79,18 @@ class ArchiveWalker {
   bool HasMore() const { return pos_ < size_; }
   std::uint64_t Position() const { return pos_; }
 
-  enum class Step { kOk, kTruncated, kDataTooLarge };
+  enum class Step { kOk, kTruncated, kDataTooLarge, kEmptyName };
   // Accepts the 5 header bytes of the record at Position(). kTruncated when the
-  // header, the name or the data would run past the end of the archive;
-  // kDataTooLarge when the data size is 2^31 or more.
+  // header, the name or the data would run past the end of the archive (check
+  // HeaderFits() before reading the header); kDataTooLarge when the data size
+  // is 2^31 or more; kEmptyName for a name length of 0, which no writer makes:
+  // such an archive is refused as a whole rather than guessed at.
   Step BeginRecord(const unsigned char header[5], RecordHeader* out);
+  // True when the 5 header bytes of the next record lie inside the archive.
+  bool HeaderFits() const { return size_ - pos_ >= 5; }
+  // Offsets of the current record's name and data, valid after kOk.
+  std::uint64_t NameOffset() const { return pos_ + 5; }
+  std::uint64_t DataOffset() const { return pos_ + 5 + current_.nameLength; }
   // Called after the name and the data were consumed: moves to the next record.
   void EndRecord();
 
@@ -91,5 +99,21 @@ class ArchiveWalker {
   std::uint64_t pos_ = 0;
   RecordHeader current_{};
 };
+
+const char* DescribeStep(ArchiveWalker::Step step);
+
+// One record of an archive held in memory, with its name checked.
+struct ArchiveEntry {
+  std::wstring name;
+  std::uint64_t offset = 0;      // of the record's header
+  std::uint64_t dataOffset = 0;  // of its data
+  std::uint32_t dataSize = 0;
+};
+
+// Indexes a whole archive held in memory: every record must fit and every
+// name must pass CheckRecordName. Returns nothing (and an English message in
+// `error`) at the first problem.
+std::optional<std::vector<ArchiveEntry>> IndexArchive(std::string_view archive,
+                                                      std::string* error = nullptr);
 
 }  // namespace qrl
