@@ -1,0 +1,55 @@
+#include "core/descriptor.h"
+
+#include <algorithm>
+
+#include "core/encoding.h"
+#include "core/profile_reader.h"
+#include "core/text_functions.h"
+
+namespace qrl {
+
+std::vector<std::wstring> ReadDescriptorList(std::wstring_view value, int count) {
+  std::vector<std::wstring> list;
+  if (count <= 0) return list;
+  count = std::min(count, kMaxDescriptorListEntries);
+  list.reserve(static_cast<size_t>(count));
+  // One pass over the value gives the same tokens as GetToken(value, ';', i)
+  // for i = 1..count, and empty entries past the last token.
+  const int tokens = TokenCount(value, L';');
+  size_t begin = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (i > tokens) {
+      list.emplace_back();
+      continue;
+    }
+    size_t end = value.find(L';', begin);
+    if (end == std::wstring_view::npos) end = value.size();
+    list.emplace_back(value.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return list;
+}
+
+SetupDescriptor ReadSetupDescriptorText(std::wstring_view text) {
+  const ProfileReader ini(text);
+  SetupDescriptor d;
+  d.ideVersion = static_cast<std::uint8_t>(ini.ReadInteger(L"SETUP", L"Version") & 0xFF);
+  d.packageName = ini.ReadString(L"SETUP", L"Package");
+  d.count = ini.ReadInteger(L"COMPONENTS", L"Count");
+  d.unitFiles = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Files"), d.count);
+  d.componentNames = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Names"), d.count);
+  d.paletteNames = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Palletes"), d.count);
+  d.hasSources = ini.ReadBool(L"COMPONENTS", L"Source");
+  return d;
+}
+
+SetupDescriptor ReadSetupDescriptor(std::string_view ansiBytes) {
+  return ReadSetupDescriptorText(AnsiToText(ansiBytes));
+}
+
+bool IsDescriptorDamaged(const SetupDescriptor& descriptor) {
+  return descriptor.ideVersion < 3 || descriptor.ideVersion > 16 || descriptor.unitFiles.empty() ||
+         descriptor.componentNames.empty();
+}
+
+}  // namespace qrl

@@ -1,0 +1,63 @@
+// Text helpers shared by the forms and stages: parts, n-th occurrences,
+// tokens, trimming, replacement and comparison. Positions are 1-based and
+// counted in characters; out-of-range counts give the empty results noted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qrl {
+
+std::wstring LeftText(std::wstring_view text, int count);
+std::wstring RightText(std::wstring_view text, int count);
+
+// Position of the n-th occurrence (occurrences may overlap), 0 when absent or
+// when n < 1 or either text is empty. RPosNth counts from the right and gives
+// the position of the occurrence's first character.
+int PosNth(std::wstring_view subText, std::wstring_view text, int n);
+int RPosNth(std::wstring_view subText, std::wstring_view text, int n);
+
+// Remove leading / trailing characters of code 32 or below.
+std::wstring TrimLeftText(std::wstring_view text);
+std::wstring TrimRightText(std::wstring_view text);
+std::wstring TrimText(std::wstring_view text);
+
+// Replaces up to maxCount occurrences from the left (0: all; negative: none);
+// inserted text is not searched again. Returns an empty text when `text` or
+// `oldPattern` is empty or the two patterns are equal.
+std::wstring ReplaceSubText(std::wstring_view text, std::wstring_view oldPattern,
+                            std::wstring_view newPattern, int maxCount);
+
+// Separators plus one; 0 for an empty text or a separator of code 0.
+int TokenCount(std::wstring_view text, wchar_t separator);
+// The index-th token (from 1), untrimmed; empty beyond TokenCount or for index < 1.
+std::wstring GetToken(std::wstring_view text, wchar_t separator, int index);
+
+// Case-insensitive equality and upper case "by the user's locale". The core
+// maps ASCII, Latin-1 and Latin Extended-A letters; the Windows build may
+// install the system's own functions with SetLocaleTextFunctions.
+bool TextEquals(std::wstring_view a, std::wstring_view b);
+std::wstring UpperText(std::wstring_view text);
+bool IsEmptyText(std::wstring_view text);
+
+// The core's locale-independent mapping, always available (profile names
+// and tests use it directly).
+std::wstring UpperTextLatin(std::wstring_view text);
+bool TextEqualsLatin(std::wstring_view a, std::wstring_view b);
+
+using TextEqualsFn = bool (*)(std::wstring_view, std::wstring_view);
+using UpperTextFn = std::wstring (*)(std::wstring_view);
+// Replaces the functions behind TextEquals and UpperText; nullptr restores the
+// core mapping. Call once at start-up, before any other thread exists.
+void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper);
+
+// Folder followed by name, with exactly one backslash between them when the
+// folder does not already end in one; an empty folder gives "\" + name.
+std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
+// Calendar year of a date-time value (days since 30 December 1899, time of
+// day as the fraction; negative values count back, the fraction being the
+// time of that day). 0 for values outside years 1 to 9999 or not a number.
+int YearOfDate(double date);
+
+}  // namespace qrl
