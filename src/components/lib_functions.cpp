@@ -1,0 +1,229 @@
+#include "components/lib_functions.h"
+
+#include <vector>
+
+#include "ui/handles.h"
+
+namespace qrl {
+
+namespace {
+
+bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+std::wstring UpperCase(std::wstring text) {
+  if (!text.empty()) ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring FullPathName(const std::wstring& name) {
+  DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  DWORD got = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
+  if (got == 0 || got >= needed) return {};
+  full.resize(got);
+  return full;
+}
+
+// Length of the "\\server\share" part of a UNC path, 0 when it is none.
+size_t ShareLength(const std::wstring& path) {
+  if (path.size() < 3 || !IsSlash(path[0]) || !IsSlash(path[1])) return 0;
+  size_t serverEnd = path.find(L'\\', 2);
+  if (serverEnd == std::wstring::npos || serverEnd == 2) return 0;
+  size_t shareEnd = path.find(L'\\', serverEnd + 1);
+  if (shareEnd == std::wstring::npos) shareEnd = path.size();
+  if (shareEnd == serverEnd + 1) return 0;
+  return shareEnd;
+}
+
+// The absolute form of fileName, its separators all backslashes.
+std::wstring AbsolutePath(std::wstring name) {
+  for (auto& c : name) {
+    if (c == L'/') c = L'\\';
+  }
+  if (name.size() >= 3 && IsDriveLetter(name[0]) && name[1] == L':' && name[2] == L'\\') return name;
+  if (ShareLength(name) != 0) return name;
+  // "C:name" and "\name" are relative to a drive's current folder or root,
+  // which only the system knows.
+  if ((name.size() >= 2 && IsDriveLetter(name[0]) && name[1] == L':') ||
+      (!name.empty() && name[0] == L'\\')) {
+    return FullPathName(name);
+  }
+  return CurrentDirSlash() + name;
+}
+
+std::intptr_t WaitAndClose(std::intptr_t started, DWORD* exitCode) {
+  if (started == -1) return -1;
+  ui::UniqueKernelHandle process(reinterpret_cast<HANDLE>(started));
+  ::WaitForSingleObject(process.get(), INFINITE);
+  if (exitCode != nullptr && !::GetExitCodeProcess(process.get(), exitCode)) *exitCode = 0;
+  return started;
+}
+
+class AttributeList {
+ public:
+  explicit AttributeList(DWORD count) {
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+    if (size == 0) return;
+    buffer_.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer_.data());
+    if (::InitializeProcThreadAttributeList(list, count, 0, &size)) list_ = list;
+  }
+  ~AttributeList() {
+    if (list_ != nullptr) ::DeleteProcThreadAttributeList(list_);
+  }
+  AttributeList(const AttributeList&) = delete;
+  AttributeList& operator=(const AttributeList&) = delete;
+  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+ private:
+  std::vector<unsigned char> buffer_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+}  // namespace
+
+std::wstring CurrentDirSlash() {
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+  std::wstring dir;
+  if (length != 0 && length <= MAX_PATH) dir.assign(buffer, length);
+  if (dir.empty() || dir.back() != L'\\') dir += L'\\';
+  return dir;
+}
+
+std::wstring TempDir() {
+  wchar_t buffer[MAX_PATH + 1];
+  DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+  if (length == 0 || length > MAX_PATH) return {};
+  return std::wstring(buffer, length);
+}
+
+std::wstring ConvertPathNames(const std::wstring& fileName, bool longNames) {
+  if (fileName.empty()) return {};
+  const std::wstring path = AbsolutePath(fileName);
+  if (path.empty()) return {};
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+
+  size_t rootLength = ShareLength(path);
+  if (rootLength == 0) rootLength = 2;  // "C:"
+  std::wstring result = UpperCase(path.substr(0, rootLength)) + L"\\";
+  std::wstring search = result;
+  const std::wstring rest = rootLength + 1 < path.size() ? path.substr(rootLength + 1) : std::wstring();
+
+  size_t start = 0;
+  while (true) {
+    size_t end = rest.find(L'\\', start);
+    const bool last = end == std::wstring::npos;
+    search.append(rest, start, last ? std::wstring::npos : end - start);
+    WIN32_FIND_DATAW found;
+    ui::UniqueFind find(::FindFirstFileW(search.c_str(), &found));
+    if (find) {
+      if (!longNames && found.cAlternateFileName[0] != L'\0') {
+        result += found.cAlternateFileName;
+      } else {
+        result += found.cFileName;
+      }
+    }
+    if (last) break;
+    result += L'\\';
+    search += L'\\';
+    start = end + 1;
+  }
+  return result;
+}
+
+std::wstring ShortPathName(const std::wstring& fileName) { return ConvertPathNames(fileName, false); }
+
+std::wstring LongPathName(const std::wstring& fileName) { return ConvertPathNames(fileName, true); }
+
+std::wstring ExeLongName() {
+  std::wstring name(MAX_PATH, L'\0');
+  while (true) {
+    DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length == 0) return {};
+    if (length < name.size()) {
+      name.resize(length);
+      break;
+    }
+    if (name.size() >= 32768) return {};
+    name.resize(name.size() * 2);
+  }
+  return LongPathName(name);
+}
+
+Variant IifVariant(bool condition, const Variant& trueValue, const Variant& falseValue) {
+  return condition ? trueValue : falseValue;
+}
+
+std::intptr_t StartProgram(const std::wstring& commandLine, int showWindow) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showWindow);
+  // CreateProcessW may write into the command line.
+  std::wstring line = commandLine + L" ";
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr, nullptr, &startup,
+                        &info)) {
+    return -1;
+  }
+  ::CloseHandle(info.hThread);
+  return reinterpret_cast<std::intptr_t>(info.hProcess);
+}
+
+std::intptr_t RunAndWait(const std::wstring& commandLine, int showWindow, DWORD* exitCode) {
+  return WaitAndClose(StartProgram(commandLine, showWindow), exitCode);
+}
+
+std::intptr_t RunAndWaitToFile(const std::wstring& commandLine, int showWindow,
+                               const std::wstring& logFile, DWORD* exitCode) {
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  ui::UniqueFile output(::CreateFileW(logFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!output) return -1;
+  ui::UniqueFile input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     &inheritable, OPEN_EXISTING, 0, nullptr));
+  if (!input) return -1;
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup.StartupInfo;
+  startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+  startup.StartupInfo.wShowWindow = static_cast<WORD>(showWindow);
+  startup.StartupInfo.hStdInput = input.get();
+  startup.StartupInfo.hStdOutput = output.get();
+  startup.StartupInfo.hStdError = output.get();
+  DWORD flags = NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE;
+
+  // Limit inheritance to the two handles above, so that no other handle of
+  // this process leaks into the child.
+  HANDLE handles[] = {input.get(), output.get()};
+  AttributeList attributes(1);
+  if (attributes.get() != nullptr &&
+      ::UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
+                                  sizeof handles, nullptr, nullptr)) {
+    startup.StartupInfo.cb = sizeof startup;
+    startup.lpAttributeList = attributes.get();
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+  }
+
+  std::wstring line = commandLine + L" ";
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                        &startup.StartupInfo, &info)) {
+    return -1;
+  }
+  ::CloseHandle(info.hThread);
+  // The child holds its own copies; ours are closed before the wait so that
+  // the file is not kept open longer than the program needs it.
+  output.reset();
+  input.reset();
+  return WaitAndClose(reinterpret_cast<std::intptr_t>(info.hProcess), exitCode);
+}
+
+}  // namespace qrl
