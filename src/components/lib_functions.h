@@ -1,6 +1,8 @@
 // Library functions that need Win32: paths (current and temporary folder,
 // long and short forms, the running executable), a choice between variant
-// values, and the starting of programs.
+// values, and the starting of programs. The text functions, JoinPath and
+// YearOfDate are pure and come from the core; they are included here so that
+// callers find the whole set in one place.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+
+#include "core/text_functions.h"
 
 namespace qrl {
 
