@@ -1,0 +1,73 @@
+// A text font: face name, height, style set, colour, character set, pitch.
+// Placement is at 96 dots per inch, so Size (points) and Height (pixels) are
+// tied by 72 points = 96 pixels; a negative height is the character height
+// without internal leading, as in a LOGFONT.
+#pragma once
+
+#include "ui/gdi/color.h"
+#include "ui/gdi/graphics_object.h"
+#include "ui/handles.h"
+
+#include <cstdint>
+#include <string>
+
+namespace qrl::ui {
+
+// Style bits; the same order as the stored font record of the registry manager.
+using FontStyles = std::uint8_t;
+inline constexpr FontStyles fsBold = 1;
+inline constexpr FontStyles fsItalic = 2;
+inline constexpr FontStyles fsUnderline = 4;
+inline constexpr FontStyles fsStrikeOut = 8;
+
+enum class FontPitch : std::uint8_t { Default = 0, Variable = 1, Fixed = 2 };
+
+inline constexpr int kScreenPixelsPerInch = 96;
+
+// Pixel height (negative: character height) from points and back, rounded as
+// MulDiv rounds.
+int FontHeightFromSize(int points);
+int FontSizeFromHeight(int height);
+
+class Font : public GraphicsObject {
+ public:
+  Font() = default;
+  ~Font() { ReleaseHandle(); }
+
+  const std::wstring& GetName() const { return name_; }
+  void SetName(const std::wstring& name);  // an empty name is ignored
+  int GetHeight() const { return height_; }
+  void SetHeight(int h);
+  int GetSize() const { return FontSizeFromHeight(height_); }
+  void SetSize(int points) { SetHeight(FontHeightFromSize(points)); }
+  FontStyles GetStyle() const { return style_; }
+  void SetStyle(FontStyles s);
+  Color GetColor() const { return color_; }
+  void SetColor(Color c);
+  std::uint8_t GetCharset() const { return charset_; }
+  void SetCharset(std::uint8_t cs);
+  FontPitch GetPitch() const { return pitch_; }
+  void SetPitch(FontPitch p);
+
+  // Copies every property from `other`, with one change notification.
+  void Assign(const Font& other);
+  // Takes face, height, style, charset and pitch from a LOGFONT (colour kept).
+  void AssignLogFont(const LOGFONTW& lf);
+  LOGFONTW GetLogFont() const;
+
+  // The GDI font, created on first use and again after any change.
+  HFONT Handle();
+
+ private:
+  void DropHandle() override { font_.reset(); }
+
+  std::wstring name_ = L"Tahoma";
+  int height_ = -11;  // 8 points
+  FontStyles style_ = 0;
+  Color color_ = clWindowText;
+  std::uint8_t charset_ = DEFAULT_CHARSET;
+  FontPitch pitch_ = FontPitch::Default;
+  UniqueFont font_;
+};
+
+}  // namespace qrl::ui
