@@ -1,7 +1,7 @@
 #!/bin/bash
 # The setup's main job on its embedded demo: builds the program, packs the
-# demo library into a setup and runs it under Wine (on your display when there
-# is one, else under Xvfb).
+# demo library into a setup with qrlpack, lists and verifies it, and runs it
+# under Wine (on your display when there is one, else under Xvfb).
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,8 +11,14 @@ for preset in host win; do
   cmake --build --preset "$preset" -j "$(nproc)"
 done
 build="$root/build/win"
+demo="$root/build/demo/setup-demo.exe"
+mkdir -p "$(dirname "$demo")"
+qrlpack="$root/build/host/qrlpack"
+"$qrlpack" build --stub "$build/setup.exe" --descriptor demo/Instalar.inf --out "$demo" demo/library
+"$qrlpack" list "$demo"
+"$qrlpack" verify "$demo"
 if [ -n "${DISPLAY:-}" ]; then export QRL_USE_DISPLAY=1; fi
 scripts/wine-env.sh start "$build"
 trap 'scripts/wine-env.sh stop "$build"' EXIT
-scripts/wine-run.sh --build "$build" --timeout 600 -- "$build/setup.exe"
-echo "demo: setup.exe ran and ended"
+scripts/wine-run.sh --build "$build" --timeout 600 -- "$demo"
+echo "demo: $(basename "$demo") ran and ended"

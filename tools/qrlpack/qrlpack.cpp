@@ -1,0 +1,207 @@
+#include "qrlpack.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/descriptor.h"
+#include "core/encoding.h"
+#include "core/text_functions.h"
+#include "file_paths.h"
+#include "pack_builder.h"
+#include "setup_payload.h"
+
+namespace fs = std::filesystem;
+
+namespace qrlpack {
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  qrlpack build --stub STUB.exe --descriptor Instalar.inf --out SETUP.exe FILE_OR_FOLDER...\n"
+    "      append an archive of the files (a folder's files in name order), the\n"
+    "      descriptor and the trailer to a copy of STUB.exe\n"
+    "  qrlpack list SETUP.exe           each archive record's name and size, then the descriptor\n"
+    "  qrlpack verify SETUP.exe         check trailer, records and descriptor\n"
+    "  qrlpack extract SETUP.exe DIR    write the archive's files and Instalar.inf into DIR\n"
+    "  qrlpack --help\n"
+    "exit status: 0 ok, 1 bad payload or failure, 2 usage\n";
+
+int Usage(std::ostream& err, const std::string& why) {
+  err << "qrlpack: " << why << "\n" << kUsage;
+  return kExitUsage;
+}
+
+int Fail(std::ostream& err, const std::string& what) {
+  err << "qrlpack: " << what << "\n";
+  return kExitFailure;
+}
+
+std::string U8(const std::wstring& text) { return qrl::TextToUtf8(text); }
+
+bool OpenSetup(const std::string& file, SetupPayload* payload, std::vector<qrl::ArchiveEntry>* records,
+               std::string* descriptor, std::ostream& err) {
+  std::string error;
+  if (!payload->Open(PathFromUtf8(file), &error) || !payload->ReadRecords(records, &error) ||
+      (descriptor && !payload->ReadDescriptor(descriptor, &error))) {
+    Fail(err, file + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+void PrintList(const std::wstring& label, const std::vector<std::wstring>& list, std::ostream& out) {
+  out << U8(label) << ":";
+  for (const auto& e : list) out << " \"" << U8(e) << "\"";
+  out << "\n";
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return Usage(err, "list takes one setup file");
+  SetupPayload payload;
+  std::vector<qrl::ArchiveEntry> records;
+  std::string bytes;
+  if (!OpenSetup(args[0], &payload, &records, &bytes, err)) return kExitFailure;
+  out << "archive: " << payload.Layout().archiveSize << " bytes, " << records.size()
+      << " records\n";
+  for (const auto& r : records) out << "  " << r.dataSize << "\t" << U8(r.name) << "\n";
+  const qrl::SetupDescriptor d = qrl::ReadSetupDescriptor(bytes);
+  out << "descriptor: " << payload.Layout().descriptorSize << " bytes\n"
+      << "  Version: " << int{d.ideVersion} << "\n"
+      << "  Package: " << U8(d.packageName) << "\n"
+      << "  Count: " << d.count << "\n"
+      << "  Source: " << (d.hasSources ? 1 : 0) << "\n";
+  out << "  ";
+  PrintList(L"Files", d.unitFiles, out);
+  out << "  ";
+  PrintList(L"Names", d.componentNames, out);
+  out << "  ";
+  PrintList(L"Palletes", d.paletteNames, out);
+  return kExitOk;
+}
+
+bool HasName(const std::vector<qrl::ArchiveEntry>& records, const std::wstring& name) {
+  for (const auto& r : records)
+    if (qrl::TextEqualsLatin(r.name, name)) return true;
+  return false;
+}
+
+bool HasUnitFile(const std::vector<qrl::ArchiveEntry>& records, const std::wstring& unit) {
+  const std::wstring prefix = unit + L".";
+  for (const auto& r : records)
+    if (r.name.size() > prefix.size() && qrl::TextEqualsLatin(r.name.substr(0, prefix.size()), prefix))
+      return true;
+  return false;
+}
+
+int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return Usage(err, "verify takes one setup file");
+  const std::string& file = args[0];
+  SetupPayload payload;
+  std::vector<qrl::ArchiveEntry> records;
+  std::string bytes;
+  if (!OpenSetup(file, &payload, &records, &bytes, err)) return kExitFailure;
+  const qrl::SetupDescriptor d = qrl::ReadSetupDescriptor(bytes);
+  if (d.ideVersion < 3 || d.ideVersion > 16)
+    return Fail(err, file + ": descriptor is damaged: Version gives IDE version " +
+                         std::to_string(d.ideVersion) + ", outside 3..16");
+  if (d.unitFiles.empty() || d.componentNames.empty())
+    return Fail(err, file + ": descriptor is damaged: no components (Count, Files or Names)");
+  for (size_t i = 0; i < d.unitFiles.size(); ++i) {
+    if (!HasUnitFile(records, d.unitFiles[i]))
+      return Fail(err, file + ": component " + std::to_string(i + 1) + " (\"" +
+                           U8(d.componentNames[i]) + "\"): no file \"" + U8(d.unitFiles[i]) +
+                           ".*\" in the archive");
+  }
+  const std::wstring runtime = L"QRLLib" + std::to_wstring(d.ideVersion) + L"0.dpk";
+  if (!HasName(records, runtime))
+    return Fail(err, file + ": the runtime package source \"" + U8(runtime) +
+                         "\" is missing from the archive");
+  out << file << ": ok: " << records.size() << " records, IDE version " << int{d.ideVersion}
+      << ", " << d.unitFiles.size() << " components\n";
+  return kExitOk;
+}
+
+int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 2) return Usage(err, "extract takes a setup file and a folder");
+  SetupPayload payload;
+  std::vector<qrl::ArchiveEntry> records;
+  // Every record is checked before the first file is written.
+  if (!OpenSetup(args[0], &payload, &records, nullptr, err)) return kExitFailure;
+  const fs::path dir = PathFromUtf8(args[1]);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir, ec)) return Fail(err, args[1] + ": cannot create the folder");
+  auto writeFile = [&](const std::wstring& name, auto&& copy) {
+    const fs::path target = dir / PathFromText(name);
+    std::ofstream file(target, std::ios::binary | std::ios::trunc);
+    std::string error;
+    if (!file || !copy(file, &error)) {
+      err << "qrlpack: " << PathToUtf8(target) << ": " << (file ? error : "cannot create it") << "\n";
+      return false;
+    }
+    file.close();
+    if (!file) {
+      err << "qrlpack: " << PathToUtf8(target) << ": write failed\n";
+      return false;
+    }
+    return true;
+  };
+  for (const auto& r : records) {
+    if (!writeFile(r.name, [&](std::ostream& o, std::string* e) {
+          return payload.CopyArchiveBytes(r.dataOffset, r.dataSize, o, e);
+        }))
+      return kExitFailure;
+  }
+  if (!writeFile(L"Instalar.inf", [&](std::ostream& o, std::string* e) {
+        return payload.CopyDescriptor(o, e);
+      }))
+    return kExitFailure;
+  out << "extracted " << records.size() << " files and Instalar.inf into " << args[1] << "\n";
+  return kExitOk;
+}
+
+int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  BuildRequest request;
+  bool stub = false, descriptor = false, output = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--stub" || a == "--descriptor" || a == "--out") {
+      if (i + 1 >= args.size()) return Usage(err, a + " needs a value");
+      const fs::path value = PathFromUtf8(args[++i]);
+      if (a == "--stub") request.stub = value, stub = true;
+      if (a == "--descriptor") request.descriptor = value, descriptor = true;
+      if (a == "--out") request.out = value, output = true;
+    } else if (a.size() > 1 && a[0] == '-' && a != "--") {
+      return Usage(err, "unknown option " + a);
+    } else {
+      request.inputs.push_back(PathFromUtf8(a == "--" && i + 1 < args.size() ? args[++i] : a));
+    }
+  }
+  if (!stub || !descriptor || !output) return Usage(err, "build needs --stub, --descriptor and --out");
+  if (request.inputs.empty()) return Usage(err, "build needs at least one file or folder to pack");
+  std::string error, notes;
+  const bool ok = BuildSetup(request, &error, &notes);
+  err << notes;
+  if (!ok) return Fail(err, "build refused: " + error);
+  out << "wrote " << PathToUtf8(request.out) << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunQrlpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return Usage(err, "no command given");
+  const std::string& command = args[0];
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (command == "--help" || command == "-h" || command == "help") {
+    out << kUsage;
+    return kExitOk;
+  }
+  if (command == "build") return Build(rest, out, err);
+  if (command == "list") return List(rest, out, err);
+  if (command == "verify") return Verify(rest, out, err);
+  if (command == "extract") return Extract(rest, out, err);
+  return Usage(err, "unknown command " + command);
+}
+
+}  // namespace qrlpack

@@ -1,0 +1,48 @@
+// A setup executable's payload read from disk: its layout, the records of its
+// archive (headers and names only) and its descriptor.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/archive_format.h"
+
+namespace qrlpack {
+
+// A descriptor larger than this is not an INI text we made; refusing it keeps
+// list and verify from reading gigabytes into memory.
+constexpr std::uint32_t kMaxDescriptorBytes = 16u << 20;
+
+class SetupPayload {
+ public:
+  // Opens the file and checks the trailer. Records are not read yet.
+  bool Open(const std::filesystem::path& file, std::string* error);
+
+  const qrl::PayloadLayout& Layout() const { return layout_; }
+
+  // Walks every record, checking sizes and names. On the first bad record
+  // returns false with a message naming its offset in the archive.
+  bool ReadRecords(std::vector<qrl::ArchiveEntry>* records, std::string* error);
+
+  // Reads the descriptor's bytes (refused above kMaxDescriptorBytes).
+  bool ReadDescriptor(std::string* bytes, std::string* error);
+
+  // Copies `size` bytes at archive offset `offset`, or the descriptor, to `out`
+  // in large blocks.
+  bool CopyArchiveBytes(std::uint64_t offset, std::uint64_t size, std::ostream& out,
+                        std::string* error);
+  bool CopyDescriptor(std::ostream& out, std::string* error);
+
+ private:
+  bool ReadAt(std::uint64_t position, char* buffer, std::size_t size);
+  bool CopyAt(std::uint64_t position, std::uint64_t size, std::ostream& out, std::string* error);
+
+  std::ifstream in_;
+  qrl::PayloadLayout layout_{};
+};
+
+}  // namespace qrlpack
