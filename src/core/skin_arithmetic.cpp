@@ -96,7 +96,7 @@ GlyphTextPlacement LayoutGlyphAndText(const GlyphTextInput& in) {
   return out;
 }
 
-Color GrayColor(Color rgb, int brightness) {
+Color GrayOfRgb(Color rgb, int brightness) {
   int v = (RedOf(rgb) + GreenOf(rgb) + BlueOf(rgb)) / 3 + brightness;
   if (v >= 246) v = 246;
   return MakeRgb(v, v, v);

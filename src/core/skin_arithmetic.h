@@ -54,8 +54,9 @@ struct GlyphTextInput {
 // least 3 (absolute) and its right edge at most rect.Right - 3.
 GlyphTextPlacement LayoutGlyphAndText(const GlyphTextInput& in);
 
-// Grey of an RGB colour: V = (R + G + B) div 3 + brightness, capped at 246;
+// Grey of a plain RGB colour (GrayColor of the skin resolves system colours
+// first): V = (R + G + B) div 3 + brightness, capped at 246;
 // R = G = B = the low byte of V.
-Color GrayColor(Color rgb, int brightness);
+Color GrayOfRgb(Color rgb, int brightness);
 
 }  // namespace qrl

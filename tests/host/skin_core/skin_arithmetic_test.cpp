@@ -112,7 +112,7 @@ TEST(GlyphAndText, WideCaptionIsKeptThreePixelsInside) {
   EXPECT_EQ(shifted.caption.Right, 57);
 }
 
-TEST(GrayColor, AverageAndCap) {
+TEST(GrayOfRgb, AverageAndCap) {
   struct Case {
     Color in;
     int brightness;
@@ -122,7 +122,7 @@ TEST(GrayColor, AverageAndCap) {
       {MakeRgb(30, 60, 91), 0, 60},  // 181 / 3 truncates
       {MakeRgb(230, 230, 230), 15, 245}, {MakeRgb(231, 231, 231), 15, 246}, {0xFFFFFF, 0, 246},
   };
-  for (const auto& c : cases) EXPECT_EQ(GrayColor(c.in, c.brightness), MakeRgb(c.grey, c.grey, c.grey)) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(GrayOfRgb(c.in, c.brightness), MakeRgb(c.grey, c.grey, c.grey)) << c.in;
 }
 
 }  // namespace
