@@ -105,6 +105,19 @@ TEST(PaintGradient, EqualColoursFillFlatInEveryStyle) {
   }
 }
 
+TEST(PaintGradient, SystemColoursAreResolvedBeforeMixing) {
+  const Color face = ::GetSysColor(COLOR_BTNFACE);
+  for (int style : {gsVertical, gsDiagonal, gsSplit}) {
+    Surface s(6, 6);
+    PaintGradient(s.c, RECT{0, 0, 6, 6}, style, 0xFF00000F, 0xFF00000F);
+    EXPECT_EQ(s.At(0, 0), face) << style;
+    EXPECT_EQ(s.At(5, 5), face) << style;
+  }
+  Surface s(4, 300);
+  PaintGradient(s.c, RECT{0, 0, 4, 300}, gsVertical, 0xFF00000F, kBlack);
+  EXPECT_EQ(s.At(0, 0), face);
+}
+
 TEST(PaintGradient, DiagonalRunsFromTopLeftToBottomRight) {
   Surface s(70, 40);
   PaintGradient(s.c, RECT{3, 4, 67, 36}, gsDiagonal, kBlack, kWhite);
