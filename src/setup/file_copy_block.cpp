@@ -1,0 +1,54 @@
+#include "setup/file_copy_block.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qrl {
+
+bool BlockReader::Seek(std::uint64_t position) {
+  pos_ = len_ = 0;
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(position);
+  return ::SetFilePointerEx(file_, to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool BlockReader::Fill() {
+  if (pos_ < len_) return true;
+  DWORD got = 0;
+  if (!::ReadFile(file_, buffer_.data(), static_cast<DWORD>(buffer_.size()), &got, nullptr) ||
+      got == 0) {
+    return false;
+  }
+  pos_ = 0;
+  len_ = got;
+  return true;
+}
+
+bool BlockReader::Read(void* out, std::size_t size) {
+  auto* to = static_cast<unsigned char*>(out);
+  while (size > 0) {
+    if (!Fill()) return false;
+    const std::size_t take = std::min(size, len_ - pos_);
+    std::memcpy(to, buffer_.data() + pos_, take);
+    pos_ += take;
+    to += take;
+    size -= take;
+  }
+  return true;
+}
+
+bool BlockReader::CopyTo(HANDLE out, std::uint64_t size) {
+  while (size > 0) {
+    if (!Fill()) return false;
+    const auto take = static_cast<DWORD>(std::min<std::uint64_t>(size, len_ - pos_));
+    DWORD written = 0;
+    if (!::WriteFile(out, buffer_.data() + pos_, take, &written, nullptr) || written != take) {
+      return false;
+    }
+    pos_ += take;
+    size -= take;
+  }
+  return true;
+}
+
+}  // namespace qrl

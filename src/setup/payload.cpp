@@ -1,0 +1,71 @@
+#include "setup/payload.h"
+
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "core/archive_format.h"
+#include "core/encoding.h"
+#include "setup/file_copy_block.h"
+#include "ui/handles.h"
+
+namespace qrl {
+
+PayloadError::PayloadError(const std::wstring& text)
+    : std::runtime_error(TextToUtf8(text)), text_(text) {}
+
+namespace {
+
+void CopyRange(BlockReader& source, std::uint64_t offset, std::uint64_t size,
+               const std::wstring& target) {
+  ui::UniqueFile out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
+  bool ok = source.Seek(offset) && source.CopyTo(out.get(), size);
+  ok = ::CloseHandle(out.release()) && ok;
+  if (!ok) {
+    // A partial file would pass for a complete one.
+    ::DeleteFileW(target.c_str());
+    throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
+  }
+}
+
+}  // namespace
+
+void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folder) {
+  // Deny writers: the payload must not change while it is copied.
+  ui::UniqueFile exe(::CreateFileW(executable.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!exe) {
+    throw PayloadError(L"Não foi possível abrir o programa de instalação \"" + executable + L"\".");
+  }
+  const std::wstring damaged = L"O conteúdo anexado ao programa de instalação \"" + executable +
+                               L"\" está ausente ou danificado.";
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(exe.get(), &size)) throw PayloadError(damaged);
+  const auto fileSize = static_cast<std::uint64_t>(size.QuadPart);
+  if (fileSize < kPayloadTrailerSize) throw PayloadError(damaged);
+
+  BlockReader reader(exe.get());
+  unsigned char trailer[kPayloadTrailerSize];
+  if (!reader.Seek(fileSize - kPayloadTrailerSize) || !reader.Read(trailer, sizeof trailer)) {
+    throw PayloadError(damaged);
+  }
+  // Sizes of 0, of 2^31 or more, or reaching before the start of the file
+  // are refused here, so no seek below leaves the file.
+  const auto layout = ParsePayloadTrailer(fileSize, trailer);
+  if (!layout) throw PayloadError(damaged);
+
+  CopyRange(reader, layout->archiveOffset, layout->archiveSize, JoinPath(folder, L"comps.pkg"));
+  CopyRange(reader, layout->descriptorOffset, layout->descriptorSize,
+            JoinPath(folder, L"instalar.inf"));
+}
+
+void UnpackPayload(const std::wstring& folder) {
+  const std::wstring executable = ExeLongName();
+  if (executable.empty()) {
+    throw PayloadError(L"Não foi possível localizar o programa de instalação.");
+  }
+  UnpackPayloadFrom(executable, folder);
+}
+
+}  // namespace qrl

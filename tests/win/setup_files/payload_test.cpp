@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "core/descriptor.h"
+#include "host/payload/payload_fixtures.h"
+#include "setup/cab_files.h"
+#include "setup/payload.h"
+#include "setup/work_dir.h"
+#include "win/support/scratch_folder.h"
+
+namespace qrl {
+namespace {
+
+using testing::Filler;
+using testing::ReadBytes;
+using testing::SampleArchive;
+using testing::SampleDescriptor;
+using testing::ScratchFolder;
+using testing::Trailer;
+using testing::WriteBytes;
+
+// The setup program of this build, found from this test program.
+std::wstring SetupExe() {
+  const std::wstring exe = ExeLongName();
+  return exe.substr(0, exe.rfind(L'\\') + 1) + QRL_SETUP_FROM_TESTS;
+}
+
+// A copy of the setup program with `appended` behind its image.
+std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  EXPECT_TRUE(ok) << "setup.exe not built";
+  const std::wstring path = scratch / L"setup with payload.exe";
+  EXPECT_TRUE(WriteBytes(path, image + appended));
+  return path;
+}
+
+TEST(UnpackPayload, WritesArchiveAndDescriptorWithTheirExactSizes) {
+  const std::string archive = SampleArchive(), descriptor = SampleDescriptor();
+  ASSERT_EQ(archive.size(), 37065u);
+  ASSERT_EQ(descriptor.size(), 152u);
+  // Whatever lies between the image and the archive is never read; the
+  // filler here even ends in something that looks like a trailer.
+  for (const std::string& between : {std::string(), Filler(4097, 9) + Trailer(1, 1)}) {
+    ScratchFolder scratch;
+    const std::wstring setup = MakeSetup(scratch, between + archive + descriptor + Trailer(37065, 152));
+    const std::wstring work = scratch / L"work";
+    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+    // A longer file of the same name is replaced, not written into.
+    ASSERT_TRUE(WriteBytes(work + L"\\comps.pkg", Filler(50000, 3)));
+
+    ASSERT_NO_THROW(UnpackPayloadFrom(setup, work));
+    EXPECT_EQ(ReadBytes(work + L"\\comps.pkg"), archive);
+    EXPECT_EQ(ReadBytes(work + L"\\Instalar.inf"), descriptor);
+
+    int count = 0;
+    EXPECT_TRUE(ExtractPackage(work + L"\\Comps.pkg", scratch.path(), count));
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(ReadSetupDescriptor(ReadBytes(work + L"\\instalar.inf")).ideVersion, 14);
+  }
+}
+
+TEST(UnpackPayload, RefusesTrailersThatDoNotFitTheFile) {
+  ScratchFolder scratch;
+  const std::wstring work = scratch / L"work";
+  ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"shorter than a trailer", "abc"},
+      {"archive size 0", "x" + Trailer(0, 1)},
+      {"descriptor size 0", "x" + Trailer(1, 0)},
+      {"sizes larger than the file", std::string(100, 'a') + Trailer(60, 60)},
+      {"size of 2^31", std::string(100, 'a') + Trailer(0x80000000u, 1)},
+      {"sizes that wrap around 2^32", std::string(100, 'a') + Trailer(0xFFFFFFF0u, 0x20)},
+      {"largest sizes", std::string(100, 'a') + Trailer(0xFFFFFFFFu, 0xFFFFFFFFu)},
+  };
+  for (const auto& c : cases) {
+    const std::wstring file = scratch / L"bad.exe";
+    ASSERT_TRUE(WriteBytes(file, c.file));
+    try {
+      UnpackPayloadFrom(file, work);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const PayloadError& error) {
+      EXPECT_NE(error.Text().find(L"danificado"), std::wstring::npos) << c.what;
+      EXPECT_STRNE(error.what(), "") << c.what;
+    }
+    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg")) << c.what;
+    EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf")) << c.what;
+  }
+}
+
+TEST(UnpackPayload, ReportsFilesThatCannotBeOpenedOrWritten) {
+  ScratchFolder scratch;
+  const std::wstring setup = MakeSetup(scratch, SampleArchive() + SampleDescriptor() + Trailer(37065, 152));
+  EXPECT_THROW(UnpackPayloadFrom(scratch / L"missing.exe", scratch.path()), PayloadError);
+  EXPECT_THROW(UnpackPayloadFrom(setup, scratch / L"no such folder"), PayloadError);
+
+  // A writer holds the executable: the payload could change under us.
+  HANDLE writer = ::CreateFileW(setup.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(UnpackPayloadFrom(setup, scratch.path()), PayloadError);
+  ::CloseHandle(writer);
+
+  // The descriptor's name is taken by a folder: the archive is written, the
+  // descriptor is not, and the failure says which file.
+  const std::wstring work = scratch / L"work";
+  ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW((work + L"\\instalar.inf").c_str(), nullptr));
+  try {
+    UnpackPayloadFrom(setup, work);
+    ADD_FAILURE() << "no error";
+  } catch (const PayloadError& error) {
+    EXPECT_NE(error.Text().find(L"instalar.inf"), std::wstring::npos);
+  }
+}
+
+// Starts the setup program with the temporary folder pointed at `temp`.
+DWORD RunSetup(const std::wstring& setup, const std::wstring& temp) {
+  wchar_t saved[32768];
+  DWORD length = ::GetEnvironmentVariableW(L"TMP", saved, 32768);
+  ::SetEnvironmentVariableW(L"TMP", temp.c_str());
+  DWORD code = 12345;
+  std::intptr_t started = RunAndWait(L"\"" + setup + L"\"", SW_HIDE, &code);
+  ::SetEnvironmentVariableW(L"TMP", length > 0 ? saved : nullptr);
+  EXPECT_NE(started, -1);
+  return code;
+}
+
+TEST(SetupProgram, UnpacksItsPayloadAndRemovesTheWorkFolder) {
+  ScratchFolder scratch;
+  const std::wstring temp = scratch / L"temp";
+  ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
+  const std::wstring setup =
+      MakeSetup(scratch, Filler(777, 4) + SampleArchive() + SampleDescriptor() + Trailer(37065, 152));
+  EXPECT_EQ(RunSetup(setup, temp + L"\\"), 0u);
+  EXPECT_TRUE(::RemoveDirectoryW(temp.c_str())) << "the work folder was left behind";
+}
+
+TEST(SetupProgram, FailsOnABadPayloadOrDescriptorAndStillRemovesTheWorkFolder) {
+  const std::string damaged = "[SETUP]\r\nVersion=2\r\n";
+  struct Case {
+    const char* what;
+    std::string payload;
+    DWORD status;
+  } cases[] = {
+      {"sizes of 0", Trailer(0, 0), 2},
+      {"trailer beyond the file", Trailer(0x7FFFFFFF, 152), 2},
+      {"damaged descriptor", SampleArchive() + damaged + Trailer(37065, static_cast<std::uint32_t>(damaged.size())), 3},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const std::wstring temp = scratch / L"temp";
+    ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
+    EXPECT_EQ(RunSetup(MakeSetup(scratch, c.payload), temp + L"\\"), c.status) << c.what;
+    EXPECT_TRUE(::RemoveDirectoryW(temp.c_str())) << c.what << ": work folder left";
+  }
+}
+
+}  // namespace
+}  // namespace qrl
