@@ -1,0 +1,55 @@
+#include "core/copy_rules.h"
+
+#include "core/ide_versions.h"
+#include "core/pending_text_functions.h"
+
+namespace qrl {
+
+std::wstring FileBaseName(const std::wstring& fileName) {
+  const auto dot = fileName.find_last_of(L".\\/:");
+  if (dot == std::wstring::npos || fileName[dot] != L'.') return fileName;
+  return fileName.substr(0, dot);
+}
+
+bool IsFileWanted(const std::wstring& fileName, int version,
+                  const std::vector<std::wstring>& unitFiles, const std::vector<bool>& checked) {
+  const std::wstring base = FileBaseName(fileName);
+  for (size_t i = 0; i < unitFiles.size(); ++i) {
+    if (!TextEquals(unitFiles[i], base)) continue;
+    if (i < checked.size() && checked[i]) return true;
+    break;  // the first entry of that name decides
+  }
+  if (TextEquals(base, RuntimePackageName(version)) ||
+      TextEquals(base, DesignPackageName(version)))
+    return true;
+  std::wstring tail = RightText(base, 3);
+  for (auto& c : tail)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return tail == L"DSG";
+}
+
+std::vector<CopyStep> CopySteps(int version) {
+  const std::wstring runtime = RuntimePackageName(version);
+  const std::wstring design = DesignPackageName(version);
+  return {
+      {L"X*.*", CopyCondition::Always, {}},
+      {runtime + L".*", CopyCondition::AbsentInInstallDir, runtime + L".dpk"},
+      {design + L".*", CopyCondition::InArchiveAbsentInInstallDir, design + L".dpk"},
+      {L"QRLLib.hlp", CopyCondition::InArchive, L"QRLLib.hlp"},
+  };
+}
+
+bool CopyStepApplies(const CopyStep& step,
+                     const std::function<bool(const std::wstring&)>& inArchive,
+                     const std::function<bool(const std::wstring&)>& inInstallDir) {
+  switch (step.condition) {
+    case CopyCondition::Always: return true;
+    case CopyCondition::AbsentInInstallDir: return !inInstallDir(step.probeFile);
+    case CopyCondition::InArchiveAbsentInInstallDir:
+      return inArchive(step.probeFile) && !inInstallDir(step.probeFile);
+    case CopyCondition::InArchive: return inArchive(step.probeFile);
+  }
+  return false;
+}
+
+}  // namespace qrl

@@ -1,0 +1,150 @@
+// dcc32.exe stand-in of the substitute IDE. Started in a folder with a
+// package source's file name, it reads the package and its configuration,
+// fails like a compiler when a contained unit is missing, and otherwise
+// writes the compiled package (-LE folder) and its symbol file (-LN folder).
+// Told to fail by QRL_DCC32_FAIL=1 or a file "dcc32.fail" beside it.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/package_source.h"
+#include "core/pending_text_functions.h"
+#include "dcc32/package_compiler.h"
+
+namespace {
+
+using qrl::ide::CompilerOutputDirs;
+
+void Say(const std::wstring& text) {
+  const std::string bytes = qrl::TextToAnsi(text + L"\r\n");
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::wstring ExeFolder() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(n);
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool FailRequested() {
+  wchar_t value[16] = {};
+  const DWORD n = GetEnvironmentVariableW(L"QRL_DCC32_FAIL", value, 16);
+  if (n > 0 && n < 16 && std::wstring(value) == L"1") return true;
+  return FileExists(qrl::JoinPath(ExeFolder(), L"dcc32.fail"));
+}
+
+std::wstring BaseName(const std::wstring& file) {
+  std::wstring name = file;
+  const auto slash = name.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) name = name.substr(slash + 1);
+  const auto dot = name.find_last_of(L'.');
+  return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+// Some plausible bytes for a compiled file: a tag, the package and its units.
+std::string CompiledImage(const char* tag, const std::wstring& package,
+                          const std::vector<qrl::ide::UnitRequirement>& units) {
+  std::wstring text = L"QRL substitute compiler " + package + L"\r\n";
+  for (const auto& u : units) text += L"unit " + u.unit + L"\r\n";
+  return std::string(tag) + qrl::TextToAnsi(text);
+}
+
+int Compile(const std::wstring& sourceArg) {
+  std::wstring source = sourceArg;
+  const auto slash = source.find_last_of(L"\\/");
+  if (source.find(L'.', slash == std::wstring::npos ? 0 : slash) == std::wstring::npos)
+    source += L".dpk";  // "dcc32 QRLLib70" works too
+  const std::wstring base = BaseName(source);
+  Say(L"Substitute Delphi compiler for QRL Library tests");
+
+  if (FailRequested()) {
+    Say(source + L"(1) Fatal: F2039 Could not create output file (failure requested)");
+    return 1;
+  }
+  std::string bytes;
+  if (!ReadFileBytes(source, bytes)) {
+    Say(L"Fatal: F1026 File not found: '" + source + L"'");
+    return 1;
+  }
+  const auto lines = qrl::ReadTextLines(bytes);
+  const auto units = qrl::ide::ContainedUnits(lines);
+  for (const auto& unit : units) {
+    bool found = false;
+    for (const auto& candidate : unit.candidates) found = found || FileExists(candidate);
+    if (!found) {
+      Say(source + L"(1) Fatal: F1026 File not found: '" + unit.unit + L".dcu'");
+      return 1;
+    }
+  }
+
+  CompilerOutputDirs dirs;
+  std::string cfg;
+  if (ReadFileBytes(base + L".cfg", cfg)) dirs = qrl::ide::ReadCompilerConfig(qrl::ReadTextLines(cfg));
+  const std::wstring packageDir = dirs.packageDir.empty() ? L"." : dirs.packageDir;
+  const std::wstring symbolDir = dirs.symbolDir.empty() ? L"." : dirs.symbolDir;
+  for (const auto& dir : {packageDir, symbolDir}) {
+    if (!FolderExists(dir)) {
+      Say(source + L"(1) Fatal: F2039 Could not create output file '" + dir + L"'");
+      return 1;
+    }
+  }
+  const std::wstring packageFile =
+      qrl::JoinPath(packageDir, base + L"." + qrl::ide::CompiledPackageExtension(base));
+  const std::wstring symbolFile = qrl::JoinPath(symbolDir, base + L".dcp");
+  if (!WriteFileBytes(packageFile, CompiledImage("MZ", base, units)) ||
+      !WriteFileBytes(symbolFile, CompiledImage("PKG", base, units))) {
+    Say(source + L"(1) Fatal: F2039 Could not create output file '" + packageFile + L"'");
+    return 1;
+  }
+  Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
+      L" units, package " + packageFile + L" written.");
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring source;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    if (arg.empty() || arg[0] == L'-' || arg[0] == L'/') continue;  // options are accepted
+    if (source.empty()) source = arg;
+  }
+  if (source.empty()) {
+    Say(L"Substitute Delphi compiler for QRL Library tests");
+    Say(L"Syntax: dcc32 [options] filename");
+    return 1;
+  }
+  return Compile(source);
+}

@@ -1,0 +1,25 @@
+// Registry access of the substitute IDE, always in the 32-bit view that the
+// real (32-bit) IDEs and the setup use.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qrl::ide {
+
+bool WriteRegString(HKEY root, const std::wstring& key, const std::wstring& name,
+                    const std::wstring& value);
+// Nothing when the key or value is absent; other value types read as text.
+std::optional<std::wstring> ReadRegString(HKEY root, const std::wstring& key,
+                                          const std::wstring& name);
+bool DeleteRegValue(HKEY root, const std::wstring& key, const std::wstring& name);
+// Removes a key with everything below it; true also when it was absent.
+bool DeleteRegTree(HKEY root, const std::wstring& key);
+// The values of a key, sorted by name (without regard to case).
+std::vector<std::pair<std::wstring, std::wstring>> ReadRegValues(HKEY root, const std::wstring& key);
+
+}  // namespace qrl::ide

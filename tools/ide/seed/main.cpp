@@ -1,0 +1,210 @@
+// qrlide.exe: the registry side of the substitute IDE. Seeds one IDE version
+// the way an installed Delphi looks to the setup, prints back every value the
+// setup reads or writes, and removes it again.
+//   qrlide seed --version N --root DIR [--pathqrl DIR] [--dpl-output VALUE]
+//               [--dcp-output VALUE] [--search-path VALUE] [--env-path VALUE]
+//               [--common-docs DIR] [--bdscommondir DIR] [--library-subkey KEY]
+//               [--dcc32 FILE]
+//   qrlide dump --version N
+//   qrlide clear --version N
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/encoding.h"
+#include "core/ide_versions.h"
+#include "core/output_dirs.h"
+#include "core/pending_text_functions.h"
+#include "core/registration.h"
+#include "seed/ide_registry.h"
+
+namespace {
+
+using namespace qrl;
+using namespace qrl::ide;
+
+constexpr const wchar_t* kShellFolders =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const wchar_t* kSystemEnvironment =
+    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+
+// Values outside the IDE's own keys that seed overrides; their earlier
+// contents are kept here so that clear can put them back.
+std::wstring SavedKey(int version) {
+  return L"Software\\QRL Substitute IDE\\" + std::to_wstring(version);
+}
+
+struct SharedValue {
+  HKEY root;
+  const wchar_t* rootName;
+  const wchar_t* key;
+  const wchar_t* name;
+};
+const SharedValue kUserPath{HKEY_CURRENT_USER, L"HKCU", L"Environment", L"PATH"};
+const SharedValue kCommonDocs{HKEY_LOCAL_MACHINE, L"HKLM", kShellFolders, L"Common Documents"};
+const SharedValue kBdsCommonDir{HKEY_LOCAL_MACHINE, L"HKLM", kSystemEnvironment, L"BDSCOMMONDIR"};
+
+std::wstring SavedName(const SharedValue& v) {
+  return std::wstring(v.rootName) + L"|" + v.key + L"|" + v.name;
+}
+
+void Print(const std::wstring& text) {
+  const std::string bytes = TextToUtf8(text + L"\n");
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+}
+
+void Error(const std::wstring& text) {
+  const std::string bytes = TextToUtf8(L"qrlide: " + text + L"\n");
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+}
+
+bool SetShared(int version, const SharedValue& v, const std::wstring& value) {
+  const std::wstring saved = SavedName(v);
+  if (!ReadRegString(HKEY_CURRENT_USER, SavedKey(version), saved)) {
+    const auto old = ReadRegString(v.root, v.key, v.name);
+    if (!WriteRegString(HKEY_CURRENT_USER, SavedKey(version), saved, old ? L"1" + *old : L"0"))
+      return false;
+  }
+  return WriteRegString(v.root, v.key, v.name, value);
+}
+
+void RestoreShared(int version, const SharedValue& v) {
+  const auto saved = ReadRegString(HKEY_CURRENT_USER, SavedKey(version), SavedName(v));
+  if (!saved) return;
+  if (!saved->empty() && (*saved)[0] == L'1')
+    WriteRegString(v.root, v.key, v.name, saved->substr(1));
+  else
+    DeleteRegValue(v.root, v.key, v.name);
+}
+
+std::wstring ExeFolder() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool MakeFolders(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  if (attr != INVALID_FILE_ATTRIBUTES) return (attr & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const auto slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos && slash > 2) MakeFolders(path.substr(0, slash));
+  return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::wstring LibrarySubkey(int version, const std::map<std::wstring, std::wstring>& opts) {
+  const auto it = opts.find(L"--library-subkey");
+  if (it != opts.end()) return it->second;
+  // XE2 keeps its library settings per platform.
+  return version == 16 ? L"Library\\Win32" : L"Library";
+}
+
+int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
+  const auto get = [&](const wchar_t* name) -> const std::wstring* {
+    const auto it = opts.find(name);
+    return it == opts.end() ? nullptr : &it->second;
+  };
+  const std::wstring* root = get(L"--root");
+  if (!root || root->empty()) {
+    Error(L"seed needs --root DIR");
+    return 2;
+  }
+  const std::wstring ideKey = IdeKeyPath(version);
+  bool ok = WriteRegString(HKEY_LOCAL_MACHINE, ideKey, L"RootDir", *root);
+  if (const auto* v = get(L"--pathqrl")) ok = ok && WriteRegString(HKEY_LOCAL_MACHINE, ideKey, L"PathQRL", *v);
+  const std::wstring library = ideKey + L"\\" + LibrarySubkey(version, opts);
+  if (const auto* v = get(L"--dpl-output"))
+    ok = ok && WriteRegString(HKEY_CURRENT_USER, library, kPackageDplOutput, *v);
+  if (const auto* v = get(L"--dcp-output"))
+    ok = ok && WriteRegString(HKEY_CURRENT_USER, library, kPackageDcpOutput, *v);
+  if (const auto* v = get(L"--search-path"))
+    ok = ok && WriteRegString(HKEY_CURRENT_USER, library, SearchPathNames(version), *v);
+  if (const auto* v = get(L"--env-path")) ok = ok && SetShared(version, kUserPath, *v);
+  if (const auto* v = get(L"--common-docs")) ok = ok && SetShared(version, kCommonDocs, *v);
+  if (const auto* v = get(L"--bdscommondir")) ok = ok && SetShared(version, kBdsCommonDir, *v);
+  if (!ok) {
+    Error(L"could not write the registry values");
+    return 1;
+  }
+  const std::wstring bin = JoinPath(*root, L"bin");
+  const auto* dccOpt = get(L"--dcc32");
+  const std::wstring dcc = dccOpt ? *dccOpt : JoinPath(ExeFolder(), L"dcc32.exe");
+  if (!MakeFolders(bin) || !CopyFileW(dcc.c_str(), JoinPath(bin, L"dcc32.exe").c_str(), FALSE)) {
+    Error(L"could not copy " + dcc + L" to " + bin);
+    return 1;
+  }
+  return 0;
+}
+
+void DumpKey(HKEY root, const wchar_t* rootName, const std::wstring& key) {
+  for (const auto& [name, data] : ReadRegValues(root, key))
+    Print(std::wstring(rootName) + L"\\" + key + L"\\" + name + L"=" + data);
+}
+
+void DumpValue(const SharedValue& v) {
+  if (const auto data = ReadRegString(v.root, v.key, v.name))
+    Print(std::wstring(v.rootName) + L"\\" + v.key + L"\\" + v.name + L"=" + *data);
+}
+
+int Dump(int version) {
+  const std::wstring ideKey = IdeKeyPath(version);
+  DumpKey(HKEY_LOCAL_MACHINE, L"HKLM", ideKey);
+  for (const wchar_t* sub : {L"Known Packages", L"Library", L"Library\\Win32", L"Palette"})
+    DumpKey(HKEY_CURRENT_USER, L"HKCU", ideKey + L"\\" + sub);
+  DumpValue(kUserPath);
+  DumpValue(kCommonDocs);
+  DumpValue(kBdsCommonDir);
+  return 0;
+}
+
+int Clear(int version) {
+  const std::wstring ideKey = IdeKeyPath(version);
+  const auto root = ReadRegString(HKEY_LOCAL_MACHINE, ideKey, L"RootDir");
+  bool ok = DeleteRegTree(HKEY_LOCAL_MACHINE, ideKey) && DeleteRegTree(HKEY_CURRENT_USER, ideKey);
+  for (const auto* v : {&kUserPath, &kCommonDocs, &kBdsCommonDir}) RestoreShared(version, *v);
+  ok = DeleteRegTree(HKEY_CURRENT_USER, SavedKey(version)) && ok;
+  if (root && !root->empty()) {
+    const std::wstring bin = JoinPath(*root, L"bin");
+    DeleteFileW(JoinPath(bin, L"dcc32.exe").c_str());
+    RemoveDirectoryW(bin.c_str());   // only when nothing else is left in it
+    RemoveDirectoryW(root->c_str());
+  }
+  if (!ok) Error(L"could not remove every key");
+  return ok ? 0 : 1;
+}
+
+int Usage() {
+  Error(L"usage: qrlide seed|dump|clear --version N [options]");
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring command = argv[1];
+  std::map<std::wstring, std::wstring> opts;
+  for (int i = 2; i < argc; ++i) {
+    const std::wstring name = argv[i];
+    if (name.rfind(L"--", 0) != 0 || i + 1 >= argc) return Usage();
+    opts[name] = argv[++i];
+  }
+  int version = 0;
+  try {
+    version = std::stoi(opts.count(L"--version") ? opts[L"--version"] : L"0");
+  } catch (...) {
+    return Usage();
+  }
+  if (!HasRow(version)) {
+    Error(L"no IDE key is known for version " + std::to_wstring(version));
+    return 2;
+  }
+  if (command == L"seed") return Seed(version, opts);
+  if (command == L"dump") return Dump(version);
+  if (command == L"clear") return Clear(version);
+  return Usage();
+}
