@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/manual_guide.h"
 
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/output_dirs.h"
 
 #include "core/ide_versions.h"
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/encoding.h"
 #include "core/ide_versions.h"
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "core/encoding.h"
 #include "core/package_source.h"
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 #include "dcc32/package_compiler.h"
 
 namespace {

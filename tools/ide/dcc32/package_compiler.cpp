@@ -1,7 +1,7 @@
 #include "dcc32/package_compiler.h"
 
 #include "core/package_source.h"
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 
 namespace qrl::ide {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 #include "ui/handles.h"
 
 namespace qrl::ide {

@@ -17,7 +17,7 @@
 #include "core/encoding.h"
 #include "core/ide_versions.h"
 #include "core/output_dirs.h"
-#include "core/pending_text_functions.h"
+#include "core/text_functions.h"
 #include "core/registration.h"
 #include "seed/ide_registry.h"
 
