@@ -1,0 +1,80 @@
+#include "ui/component.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace qrl::ui {
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  return a.empty() || ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                             static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+Component::Component(Component* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+Component::~Component() {
+  BeginDestroy();
+  DestroyComponents();
+  DetachFromOwner();
+}
+
+Component* Component::FindComponent(std::wstring_view name) const {
+  if (name.empty()) return nullptr;
+  for (Component* c : components_)
+    if (SameName(c->name_, name)) return c;
+  return nullptr;
+}
+
+void Component::InsertComponent(Component* component) {
+  if (component->owner_) component->owner_->RemoveComponent(component);
+  components_.push_back(component);
+  component->owner_ = this;
+  Notification(component, Operation::Insert);
+}
+
+void Component::RemoveComponent(Component* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it == components_.end()) return;
+  Notification(component, Operation::Remove);
+  // The notification may have changed the list; look again.
+  it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) components_.erase(it);
+  component->owner_ = nullptr;
+}
+
+void Component::Notification(Component* component, Operation operation) {
+  // Walk a copy backwards: a listener may free components while it hears.
+  std::vector<Component*> copy = components_;
+  for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+    if (std::find(components_.begin(), components_.end(), *it) != components_.end())
+      (*it)->Notification(component, operation);
+  }
+}
+
+void Component::Loaded() { state_ &= ~csLoading; }
+
+void Component::BeginDestroy() {
+  if (state_ & csDestroying) return;
+  state_ |= csDestroying;
+  for (Component* c : components_) c->BeginDestroy();
+}
+
+void Component::DestroyComponents() {
+  // Owned components go without notifications: the owner is on its way out.
+  while (!components_.empty()) {
+    Component* c = components_.back();
+    components_.pop_back();
+    c->owner_ = nullptr;
+    delete c;
+  }
+}
+
+void Component::DetachFromOwner() {
+  if (owner_) owner_->RemoveComponent(this);
+}
+
+}  // namespace qrl::ui

@@ -1,0 +1,45 @@
+// Image: a bitmap painted by the parent; centred, stretched or at the top
+// left, optionally with its transparent colour left out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/graphic_control.h"
+
+namespace qrl::ui {
+
+class Bitmap;
+
+class Image : public GraphicControl {
+ public:
+  explicit Image(Component* owner);
+  ~Image() override;
+  std::wstring_view ClassName() const override { return L"TImage"; }
+
+  // The picture; empty (0 x 0) until loaded.
+  ui::Bitmap& Picture();
+  // Loads the BITMAP resource of that name as the picture.
+  void LoadPictureResource(const std::wstring& name);
+
+  bool Center() const { return center_; }
+  void SetCenter(bool v);
+  bool Stretch() const { return stretch_; }
+  void SetStretch(bool v);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool v);
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool v);
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::unique_ptr<ui::Bitmap> picture_;
+  bool center_ = false;
+  bool stretch_ = false;
+  bool transparent_ = false;
+  bool auto_size_ = false;
+};
+
+}  // namespace qrl::ui
