@@ -43,9 +43,11 @@ void Application::SetIcon(HICON icon) { icon_ = icon; }
 HWND Application::Handle() {
   if (handle_) return handle_;
   HINSTANCE inst = ::GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{sizeof(wc)};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
   if (!::GetClassInfoExW(inst, L"QrlApplication", &wc)) {
-    wc = WNDCLASSEXW{sizeof(wc)};
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &AppWndProc;
     wc.hInstance = inst;
     wc.lpszClassName = L"QrlApplication";

@@ -26,7 +26,8 @@ LRESULT CALLBACK TimerWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) 
 HWND TimerWindow() {
   static HWND wnd = [] {
     HINSTANCE inst = ::GetModuleHandleW(nullptr);
-    WNDCLASSEXW wc{sizeof(wc)};
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &TimerWndProc;
     wc.hInstance = inst;
     wc.lpszClassName = L"QrlTimerWindow";

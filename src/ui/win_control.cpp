@@ -59,10 +59,12 @@ WinControl* WinControl::FindControl(HWND wnd) {
 }
 
 void WinControl::RegisterOwnClass(const CreateParams& params) {
-  WNDCLASSEXW existing{sizeof(existing)};
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof(existing);
   HINSTANCE inst = ::GetModuleHandleW(nullptr);
   if (::GetClassInfoExW(inst, params.WinClassName.c_str(), &existing)) return;
-  WNDCLASSEXW wc{sizeof(wc)};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
   wc.style = params.ClassStyle;
   wc.lpfnWndProc = &StaticWndProc;
   wc.hInstance = inst;
