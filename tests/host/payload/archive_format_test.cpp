@@ -87,6 +87,23 @@ TEST(ArchiveIndex, SampleBuildHasSixRecordsAtKnownOffsets) {
   EXPECT_EQ(archive.substr((*entries)[4].dataOffset, 615), Filler(615, 5));
 }
 
+TEST(ArchiveIndex, SampleSetupFileReadsBackFromItsEnd) {
+  // Image, then archive, descriptor and trailer, as qrlpack lays them out.
+  const std::string archive = testing::SampleArchive();
+  const std::string descriptor = testing::SampleDescriptor();
+  const std::string file = Filler(4099, 9) + archive + descriptor + Trailer(37065, 152);
+  const std::string expectedTrailer("\xC9\x90\x00\x00\x98\x00\x00\x00", 8);
+  ASSERT_EQ(file.substr(file.size() - 8), expectedTrailer);
+  auto layout = ParsePayloadTrailer(file.size(), Bytes(file) + file.size() - 8);
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(file.size() - layout->archiveOffset, 37225u);
+  EXPECT_EQ(file.substr(layout->archiveOffset, layout->archiveSize), archive);
+  EXPECT_EQ(file.substr(layout->descriptorOffset, layout->descriptorSize), descriptor);
+  auto entries = IndexArchive(file.substr(layout->archiveOffset, layout->archiveSize));
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(entries->size(), 6u);
+}
+
 TEST(ArchiveIndex, EmptyArchiveAndZeroSizeRecord) {
   auto none = IndexArchive("");
   ASSERT_TRUE(none);
