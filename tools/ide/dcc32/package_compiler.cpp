@@ -53,7 +53,10 @@ std::vector<UnitRequirement> ContainedUnits(const std::vector<std::wstring>& pac
 }
 
 std::wstring CompiledPackageExtension(const std::wstring& packageName) {
-  return RightText(packageName, 2) == L"30" ? L"dpl" : L"bpl";
+  // The version number is the whole run of digits at the end: "...30", not "...130".
+  size_t digits = packageName.size();
+  while (digits > 0 && packageName[digits - 1] >= L'0' && packageName[digits - 1] <= L'9') --digits;
+  return packageName.substr(digits) == L"30" ? L"dpl" : L"bpl";
 }
 
 }  // namespace qrl::ide

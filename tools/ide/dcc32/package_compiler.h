@@ -25,7 +25,7 @@ struct UnitRequirement {
 };
 std::vector<UnitRequirement> ContainedUnits(const std::vector<std::wstring>& packageLines);
 
-// "bpl", or "dpl" when the package name says version 3 (ends in "30").
+// "bpl", or "dpl" when the package name says version 3 (its number is "30").
 std::wstring CompiledPackageExtension(const std::wstring& packageName);
 
 }  // namespace qrl::ide
