@@ -84,7 +84,27 @@ class AttributeList {
   LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
+bool LocaleTextEquals(std::wstring_view a, std::wstring_view b) {
+  if (a.empty() || b.empty()) return a.empty() && b.empty();
+  return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()),
+                          b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
+}
+
+std::wstring LocaleUpperText(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int needed = ::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, text.data(), length, nullptr, 0);
+  if (needed <= 0) return UpperTextLatin(text);
+  std::wstring upper(static_cast<size_t>(needed), L'\0');
+  if (::LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_UPPERCASE, text.data(), length, upper.data(), needed) != needed) {
+    return UpperTextLatin(text);
+  }
+  return upper;
+}
+
 }  // namespace
+
+void UseLocaleTextFunctions() { SetLocaleTextFunctions(LocaleTextEquals, LocaleUpperText); }
 
 std::wstring CurrentDirSlash() {
   wchar_t buffer[MAX_PATH + 1];

@@ -15,6 +15,10 @@
 
 namespace qrl {
 
+// Makes the core's TextEquals and UpperText compare and convert by the
+// user's locale, through the system. Call once at start-up.
+void UseLocaleTextFunctions();
+
 // The process's current folder ending in a backslash; just "\" when the
 // system reports none or one longer than MAX_PATH.
 std::wstring CurrentDirSlash();

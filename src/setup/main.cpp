@@ -3,6 +3,7 @@
 // status tells how far it got.
 #include <windows.h>
 
+#include "components/lib_functions.h"
 #include "core/descriptor.h"
 #include "setup/payload.h"
 #include "setup/work_dir.h"
@@ -43,6 +44,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // DLLs only from the system folder, never from the download folder the
   // setup was started from.
   ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  qrl::UseLocaleTextFunctions();
   const std::wstring workDir = qrl::CreateWorkDir();
   if (workDir.empty()) return kNoWorkDir;
   const int status = Run(workDir);

@@ -134,5 +134,23 @@ TEST(IifVariant, ReturnsACopyOfTheChosenValue) {
   EXPECT_EQ(IifVariant(false, 1.5, Variant{}), Variant{});
 }
 
+TEST(UseLocaleTextFunctions, TextEqualsAndUpperTextFollowTheSystem) {
+  UseLocaleTextFunctions();
+  // Greek lies beyond the core's own Latin mapping: only the system's
+  // functions know its cases.
+  const bool greekEqual = TextEquals(L"\u03B1\u03B2\u03B3", L"\u0391\u0392\u0393");
+  const std::wstring greekUpper = UpperText(L"\u03B1\u03B2\u03B3");
+  const bool portugueseEqual = TextEquals(L"A\u00E7\u00E3o", L"A\u00C7\u00C3O");
+  const bool different = TextEquals(L"Delphi", L"Delphi7");
+  const bool empty = TextEquals(L"", L"");
+  SetLocaleTextFunctions(nullptr, nullptr);
+  EXPECT_TRUE(greekEqual);
+  EXPECT_EQ(greekUpper, L"\u0391\u0392\u0393");
+  EXPECT_TRUE(portugueseEqual);
+  EXPECT_FALSE(different);
+  EXPECT_TRUE(empty);
+  EXPECT_FALSE(TextEquals(L"\u03B1", L"\u0391")) << "the core mapping is back";
+}
+
 }  // namespace
 }  // namespace qrl

@@ -20,11 +20,12 @@ using testing::ScratchFolder;
 using testing::Trailer;
 using testing::WriteBytes;
 
-// The setup program of this build, found from this test program.
-std::wstring SetupExe() {
+// A program of this build, found from this test program.
+std::wstring BuiltProgram(const wchar_t* fromTests) {
   const std::wstring exe = ExeLongName();
-  return exe.substr(0, exe.rfind(L'\\') + 1) + QRL_SETUP_FROM_TESTS;
+  return exe.substr(0, exe.rfind(L'\\') + 1) + fromTests;
 }
+std::wstring SetupExe() { return BuiltProgram(QRL_SETUP_FROM_TESTS); }
 
 // A copy of the setup program with `appended` behind its image.
 std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended) {
@@ -116,6 +117,43 @@ TEST(UnpackPayload, ReportsFilesThatCannotBeOpenedOrWritten) {
   } catch (const PayloadError& error) {
     EXPECT_NE(error.Text().find(L"instalar.inf"), std::wstring::npos);
   }
+}
+
+TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
+  ScratchFolder scratch;
+  const std::wstring library = scratch / L"library";
+  ASSERT_TRUE(::CreateDirectoryW(library.c_str(), nullptr));
+  const struct {
+    const wchar_t* name;
+    std::string data;
+  } files[] = {
+      {L"XDemoGrd.dcr", Filler(3108, 1)},   {L"XDemoGrd.dfm", Filler(13616, 2)},
+      {L"XDemoGrd.pas", Filler(17733, 3)},  {L"QRLLib140.cfg", Filler(352, 4)},
+      {L"QRLLib140.dpk", Filler(615, 5)},   {L"QRLLib140.res", Filler(1536, 6)},
+  };
+  for (const auto& f : files) ASSERT_TRUE(WriteBytes(library + L"\\" + f.name, f.data));
+  ASSERT_TRUE(WriteBytes(scratch / L"Instalar.inf", SampleDescriptor()));
+  const std::wstring setup = scratch / L"setup-demo.exe";
+  DWORD code = 12345;
+  ASSERT_NE(RunAndWait(L"\"" + BuiltProgram(QRL_QRLPACK_FROM_TESTS) + L"\" build --stub \"" + SetupExe() +
+                           L"\" --descriptor \"" + (scratch / L"Instalar.inf") + L"\" --out \"" + setup +
+                           L"\" \"" + library + L"\"",
+                       SW_HIDE, &code),
+            -1);
+  ASSERT_EQ(code, 0u);
+
+  const std::wstring work = CreateWorkDir();
+  ASSERT_FALSE(work.empty());
+  UnpackPayloadFrom(setup, work);
+  EXPECT_EQ(ReadBytes(work + L"\\comps.pkg").size(), 37065u);
+  EXPECT_EQ(ReadBytes(work + L"\\instalar.inf"), SampleDescriptor());
+  const std::wstring out = scratch / L"out";
+  ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+  int count = 0;
+  EXPECT_TRUE(ExtractPackage(work + L"\\comps.pkg", out, count));
+  EXPECT_EQ(count, 6);
+  for (const auto& f : files) EXPECT_EQ(ReadBytes(out + L"\\" + f.name), f.data) << f.name;
+  testing::RemoveTree(work);
 }
 
 // Starts the setup program with the temporary folder pointed at `temp`.
