@@ -12,38 +12,49 @@ namespace qrl {
 
 namespace {
 
-// Deletes a temporary file unless it was moved into place.
+// A file of a fresh name in a folder, open for writing, that no record can
+// take over while it is in use; closed and deleted unless moved into place.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+  explicit TemporaryFile(const std::wstring& folder) {
+    static LONG counter = 0;
+    const std::wstring prefix =
+        JoinPath(folder, L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
+      file_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (file_ || ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!file_) path_.clear();
+  }
   ~TemporaryFile() {
+    file_.reset();
     if (!path_.empty()) ::DeleteFileW(path_.c_str());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::wstring& path() const { return path_; }
-  void Keep() { path_.clear(); }
+
+  HANDLE handle() const { return file_.get(); }
+  bool valid() const { return file_.valid(); }
+  // Closes the file and moves it over `target`; false when either fails.
+  bool MoveTo(const std::wstring& target) {
+    if (!::CloseHandle(file_.release())) return false;
+    if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+    path_.clear();
+    return true;
+  }
 
  private:
+  ui::UniqueFile file_;
   std::wstring path_;
 };
 
 bool WriteRecordFile(BlockReader& archive, const std::wstring& targetFolder,
                      const std::wstring& name, std::uint32_t dataSize) {
-  wchar_t temporaryName[MAX_PATH];
-  if (!::GetTempFileNameW(targetFolder.c_str(), L"qrl", 0, temporaryName)) return false;
-  TemporaryFile temporary(temporaryName);
-  ui::UniqueFile out(::CreateFileW(temporary.path().c_str(), GENERIC_WRITE, 0, nullptr,
-                                   TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out) return false;
-  if (!archive.CopyTo(out.get(), dataSize)) return false;
-  if (!::CloseHandle(out.release())) return false;
-  if (!::MoveFileExW(temporary.path().c_str(), JoinPath(targetFolder, name).c_str(),
-                     MOVEFILE_REPLACE_EXISTING)) {
-    return false;
-  }
-  temporary.Keep();
-  return true;
+  TemporaryFile temporary(targetFolder);
+  return temporary.valid() && archive.CopyTo(temporary.handle(), dataSize) &&
+         temporary.MoveTo(JoinPath(targetFolder, name));
 }
 
 }  // namespace
