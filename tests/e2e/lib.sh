@@ -1,0 +1,117 @@
+# Helpers for the end-to-end tests: start a Windows program under Wine in the
+# background and work its windows like a person with the driver qrldrive.
+# Source it from bash, then:
+#   e2e_init NAME                 set up (screenshot folder, clean-up on exit)
+#   e2e_start PROGRAM [ARGS...]   start it in the background under Wine
+#   e2e_wait_window CAPTION       ... e2e_press CAPTION BUTTON ... e2e_shot CAPTION NAME
+#   e2e_wait_exit                 wait for it to end; its exit code in E2E_EXIT and returned
+# Every helper but e2e_drive, e2e_text and e2e_items ends the test through
+# e2e_fail when its condition is not met within the time limit.
+# Settings: QRL_BUILD (build/win), QRL_SOURCE, E2E_TIMEOUT (seconds per wait,
+# 20), E2E_SHOTS (screenshot folder, $QRL_BUILD/e2e-shots/NAME).
+
+e2e_init() {
+  E2E_NAME="$1"
+  E2E_SOURCE="${QRL_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+  E2E_BUILD="${QRL_BUILD:-$E2E_SOURCE/build/win}"
+  E2E_DRIVER="$E2E_BUILD/tools/qrldrive.exe"
+  E2E_SHOTS="${E2E_SHOTS:-$E2E_BUILD/e2e-shots/$E2E_NAME}"
+  E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
+  E2E_PID=""
+  mkdir -p "$E2E_SHOTS"
+  trap e2e_stop EXIT
+  [ -f "$E2E_DRIVER" ] || e2e_fail "the driver is not built: $E2E_DRIVER"
+}
+
+e2e_log() { echo "e2e $E2E_NAME: $*"; }
+
+e2e_fail() {
+  echo "e2e $E2E_NAME: FAIL: $*" >&2
+  e2e_stop
+  exit 1
+}
+
+# Runs a Windows program under the build's Wine prefix, in the foreground.
+e2e_wine() {
+  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" --build "$E2E_BUILD" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
+}
+
+e2e_start() {
+  [ -z "$E2E_PID" ] || e2e_fail "a program is already running"
+  e2e_wine "$@" >"$E2E_SHOTS/program.log" 2>&1 &
+  E2E_PID=$!
+  e2e_log "started $(basename "$1")"
+}
+
+# e2e_wait_exit [SECONDS]: the program's exit code, in E2E_EXIT and returned.
+# Not in a $(...) subshell: only this shell can collect its child.
+e2e_wait_exit() {
+  local limit="${1:-$E2E_TIMEOUT}" waited=0
+  [ -n "$E2E_PID" ] || e2e_fail "no program is running"
+  while kill -0 "$E2E_PID" 2>/dev/null; do
+    [ "$waited" -lt "$((limit * 10))" ] || e2e_fail "the program did not end within $limit s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  E2E_EXIT=0
+  wait "$E2E_PID" || E2E_EXIT=$?
+  E2E_PID=""
+  return "$E2E_EXIT"
+}
+
+# Ends the program if it still runs (only the one this test started).
+e2e_stop() {
+  if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+    kill "$E2E_PID" 2>/dev/null
+    wait "$E2E_PID" 2>/dev/null
+  fi
+  E2E_PID=""
+}
+
+# The driver itself: e2e_drive [OPTIONS] COMMAND [ARGS]; its exit code is
+# returned (0 done, 1 not met, 2 usage).
+e2e_drive() { e2e_wine "$E2E_DRIVER" "$@"; }
+
+# e2e_script CAPTION <<EOF ... EOF: driver commands from standard input, one
+# per line (words as on the command line, "quoted" when they hold blanks), on
+# window CAPTION unless a line names another with -w. One driver process runs
+# them all, which is much faster than one helper call per step.
+e2e_script() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" script - || e2e_fail "script on \"$1\" failed"; }
+
+# Runs a driver command for window CAPTION and fails the test when it fails.
+_e2e_must() {
+  local caption="$1"
+  shift
+  e2e_drive -w "$caption" -t "$E2E_TIMEOUT" "$@" || e2e_fail "in \"$caption\": $*"
+}
+
+e2e_wait_window() { e2e_drive -w "$1" -t "${2:-$E2E_TIMEOUT}" wait >/dev/null || e2e_fail "window \"$1\" not shown"; }
+e2e_wait_window_prefix() {
+  e2e_drive -W "$1" -t "${2:-$E2E_TIMEOUT}" wait >/dev/null || e2e_fail "no window captioned \"$1...\""
+}
+e2e_wait_gone() { e2e_drive -w "$1" -t "${2:-$E2E_TIMEOUT}" wait-gone || e2e_fail "window \"$1\" still shown"; }
+e2e_press() { _e2e_must "$1" press "${@:2}"; }
+e2e_check() { _e2e_must "$1" check "$2"; }
+e2e_uncheck() { _e2e_must "$1" uncheck "$2"; }
+e2e_key() { _e2e_must "$1" key "${@:2}"; }
+e2e_click_item() { _e2e_must "$1" click-item "${@:2}"; }
+# e2e_expect_state CAPTION CONTROL enabled|disabled|checked|unchecked|grayed|visible|hidden|focused
+e2e_expect_state() { _e2e_must "$1" wait-state "$2" "$3"; }
+e2e_expect_text() { _e2e_must "$1" wait-text "$2" "$3"; }
+e2e_expect_text_contains() { _e2e_must "$1" --contains wait-text "$2" "$3"; }
+# Texts and list items go to standard output (LF line ends, UTF-8).
+e2e_text() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" text "$2"; }
+e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }
+# Items: index, selected, item data, query result (or -), text; tab-separated.
+e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
+
+# e2e_shot CAPTION NAME [--client|--print]: NAME.bmp in the screenshot folder,
+# and NAME.png beside it when ImageMagick is installed.
+e2e_shot() {
+  local bmp="$E2E_SHOTS/$2.bmp"
+  _e2e_must "$1" screenshot "${@:3}" "Z:${bmp//\//\\}"
+  if convert -version 2>/dev/null | grep -q ImageMagick; then
+    convert "$bmp" "$E2E_SHOTS/$2.png" || e2e_fail "cannot convert $bmp"
+  fi
+  e2e_log "screenshot $bmp"
+}

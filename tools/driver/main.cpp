@@ -1,0 +1,111 @@
+// qrldrive: finds the windows of a running program and works them like a
+// person, for the end-to-end tests. See UsageText for the commands.
+#include "commands.h"
+#include "output.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace qrldrive;
+
+namespace {
+
+// Splits a script line into words; "double quotes" keep blanks, and "" inside
+// quotes is one quote. A line whose first word starts with '#' is a comment
+// ("#100" further on is a control id).
+bool SplitLine(const std::wstring& line, std::vector<std::wstring>* words) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    if (i >= line.size() || (words->empty() && line[i] == L'#')) break;
+    std::wstring word;
+    if (line[i] == L'"') {
+      ++i;
+      for (;;) {
+        if (i >= line.size()) return false;
+        if (line[i] == L'"') {
+          if (i + 1 < line.size() && line[i + 1] == L'"') {
+            word += L'"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        word += line[i++];
+      }
+    } else {
+      while (i < line.size() && line[i] != L' ' && line[i] != L'\t') word += line[i++];
+    }
+    words->push_back(word);
+  }
+  return true;
+}
+
+std::string ReadAll(const std::wstring& path) {
+  if (path == L"-") {
+    std::string all;
+    char buf[4096];
+    DWORD got = 0;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    while (ReadFile(in, buf, sizeof(buf), &got, nullptr) && got > 0) all.append(buf, got);
+    return all;
+  }
+  std::ifstream in(path.c_str(), std::ios::binary);
+  if (!in) return std::string(1, '\0');
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+int RunScript(const std::wstring& path, const Options& defaults) {
+  const std::string bytes = ReadAll(path);
+  if (bytes == std::string(1, '\0')) {
+    PrintError(L"cannot read script " + path);
+    return kUsage;
+  }
+  std::istringstream lines(bytes);
+  int number = 0;
+  for (std::string raw; std::getline(lines, raw);) {
+    ++number;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::vector<std::wstring> words;
+    if (!SplitLine(FromUtf8(raw), &words)) {
+      PrintError(L"line " + std::to_wstring(number) + L": unclosed quote");
+      return kUsage;
+    }
+    if (words.empty()) continue;
+    const int code = RunCommand(words, defaults);
+    if (code != kOk) {
+      PrintError(L"script stopped at line " + std::to_wstring(number));
+      return code;
+    }
+  }
+  return kOk;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == L"--help" || args[0] == L"-h") {
+    PrintLine(UsageText());
+    return args.empty() ? kUsage : kOk;
+  }
+  Options options;
+  std::vector<std::wstring> rest;
+  if (const int code = ParseOptions(args, Options{}, &options, &rest); code != kOk) return code;
+  // "script FILE": the options given before it apply to every line.
+  if (!rest.empty() && rest[0] == L"script") {
+    if (rest.size() != 2) {
+      PrintError(L"script takes one file (or - for standard input)");
+      return kUsage;
+    }
+    return RunScript(rest[1], options);
+  }
+  return RunCommand(args, Options{});
+}
