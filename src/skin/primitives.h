@@ -1,8 +1,8 @@
 // The skin's shared drawing routines: gradient fill, arrow, arrow button,
 // tick, glyph-and-caption layout, text width and the grey of disabled
-// pictures. They draw on a canvas with its current pen, brush and font where
-// a routine says so; the gradient and the arrow button leave the canvas's
-// brush as the caller set it only where stated.
+// pictures. The geometry and colours come from the core arithmetic; these
+// only draw them, with the canvas's current pen, brush and font where a
+// routine says so.
 #pragma once
 
 #include <windows.h>
