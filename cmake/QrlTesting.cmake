@@ -19,6 +19,9 @@ function(qrl_gtest name)
   endif()
   set(xml "--gtest_output=xml:${QRL_TEST_RESULTS}/${name}.xml")
   if(QRL_WINDOWS)
+    # Under Wine the Unix root is drive Z:, and a path without a drive would be
+    # taken as relative to the working folder.
+    set(xml "--gtest_output=xml:Z:${QRL_TEST_RESULTS}/${name}.xml")
     target_link_options(${name} PRIVATE -mconsole)
     add_test(NAME ${name}
       COMMAND ${QRL_WINE_RUN} --build ${CMAKE_BINARY_DIR} --timeout ${ARG_TIMEOUT}
