@@ -105,7 +105,7 @@ e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }
 # Items: index, selected, item data, query result (or -), text; tab-separated.
 e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
 
-# e2e_shot CAPTION NAME [--client|--print]: NAME.bmp in the screenshot folder,
+# e2e_shot CAPTION NAME [--client]: NAME.bmp in the screenshot folder,
 # and NAME.png beside it when ImageMagick is installed.
 e2e_shot() {
   local bmp="$E2E_SHOTS/$2.bmp"

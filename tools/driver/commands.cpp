@@ -315,7 +315,7 @@ class Runner {
 
   int Screenshot(const std::wstring& path) {
     std::wstring error;
-    if (!SaveScreenshot(Top(), path, o_.client, o_.print, &error)) Fail(kNotMet, error);
+    if (!SaveScreenshot(Top(), path, o_.client, &error)) Fail(kNotMet, error);
     return kOk;
   }
 
@@ -355,8 +355,6 @@ int ParseOptions(const std::vector<std::wstring>& args, const Options& defaults,
         o.post = true;
       } else if (a == L"--client") {
         o.client = true;
-      } else if (a == L"--print") {
-        o.print = true;
       } else if (a == L"--contains") {
         o.contains = true;
       } else if (a == L"--") {
@@ -406,7 +404,7 @@ commands:
   items LIST [--query MSG]     list or combo items: index, selected, data, query, text
   click-item LIST ITEM [box|text]
   key KEY [--post]             Enter Esc Tab Space F4 A..Z 0..9, with Ctrl+ Alt+ Shift+
-  screenshot FILE.bmp [--client] [--print]
+  screenshot FILE.bmp [--client]   from the screen: the window is raised first
 CONTROL: a caption ("&OK" exactly, or "OK" ignoring the '&'), #ID, or CLASS:N (N-th of that class)
 exit: 0 done, 1 not met within the time limit, 2 usage)";
 }

@@ -18,7 +18,6 @@ struct Options {
   bool mouse = false;     // clicks by mouse messages, also for plain buttons
   bool post = false;      // keys posted to the focused control
   bool client = false;    // screenshot of the client area only
-  bool print = false;     // screenshot painted by the window itself
   bool contains = false;  // wait-text: the text only has to contain the wanted one
   UINT query = 0;         // items: a private message asked for each item's state
 };

@@ -60,8 +60,7 @@ bool WriteBmp(const std::wstring& path, HDC dc, HBITMAP bmp, int w, int h, std::
 
 }  // namespace
 
-bool SaveScreenshot(HWND hwnd, const std::wstring& path, bool client_only, bool print_window,
-                    std::wstring* error) {
+bool SaveScreenshot(HWND hwnd, const std::wstring& path, bool client_only, std::wstring* error) {
   RECT r{};
   if (client_only) {
     GetClientRect(hwnd, &r);
@@ -82,19 +81,13 @@ bool SaveScreenshot(HWND hwnd, const std::wstring& path, bool client_only, bool 
     return false;
   }
   HGDIOBJ old = SelectObject(mem.dc, bmp.bmp);
-  bool ok;
-  if (print_window) {
-    ok = PrintWindow(hwnd, mem.dc, client_only ? PW_CLIENTONLY : 0) != FALSE;
-  } else {
-    HWND root = GetAncestor(hwnd, GA_ROOT);
-    // Asynchronous, so that a target busy outside its message loop cannot
-    // hold the driver; the bounded WM_NULL lets it catch up when it can.
-    SetWindowPos(root, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(root, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
-    ok = BitBlt(mem.dc, 0, 0, w, h, screen.dc, r.left, r.top, SRCCOPY) != FALSE;
-  }
+  // Asynchronous, so that a target busy outside its message loop cannot hold
+  // the driver; the bounded WM_NULL lets it catch up when it can.
+  HWND root = GetAncestor(hwnd, GA_ROOT);
+  SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(root, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &ignored);
+  const bool ok = BitBlt(mem.dc, 0, 0, w, h, screen.dc, r.left, r.top, SRCCOPY) != FALSE;
   SelectObject(mem.dc, old);
   if (!ok) {
     *error = L"the window could not be copied";

@@ -8,9 +8,8 @@
 namespace qrldrive {
 
 // Copies the window (or only its client area) from the screen, after bringing
-// it to the top; with `print_window` asks the window to paint itself into a
-// bitmap instead (works for covered windows, but not every control answers).
-bool SaveScreenshot(HWND hwnd, const std::wstring& path, bool client_only, bool print_window,
-                    std::wstring* error);
+// it to the top. (PrintWindow is no way out for covered windows here: under
+// Wine it hands our device context to the other process, which cannot use it.)
+bool SaveScreenshot(HWND hwnd, const std::wstring& path, bool client_only, std::wstring* error);
 
 }  // namespace qrldrive
