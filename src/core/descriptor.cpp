@@ -43,8 +43,12 @@ SetupDescriptor ReadSetupDescriptorText(std::wstring_view text) {
   return d;
 }
 
-SetupDescriptor ReadSetupDescriptor(std::string_view ansiBytes) {
-  return ReadSetupDescriptorText(AnsiToText(ansiBytes));
+SetupDescriptor ReadSetupDescriptor(std::string_view bytes) {
+  // The profile functions honour a byte-order mark; without one the text is
+  // in the ANSI code page.
+  if (bytes.starts_with("\xFF\xFE")) return ReadSetupDescriptorText(Utf16LeToText(bytes.substr(2)));
+  if (bytes.starts_with("\xEF\xBB\xBF")) return ReadSetupDescriptorText(Utf8ToText(bytes.substr(3)));
+  return ReadSetupDescriptorText(AnsiToText(bytes));
 }
 
 bool IsDescriptorDamaged(const SetupDescriptor& descriptor) {

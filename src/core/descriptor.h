@@ -30,8 +30,9 @@ constexpr int kMaxDescriptorListEntries = 2048;
 // Entries 1..count of a ";"-terminated list, each GetToken(value, ';', i).
 std::vector<std::wstring> ReadDescriptorList(std::wstring_view value, int count);
 
-// Reads the descriptor from its bytes (ANSI code page).
-SetupDescriptor ReadSetupDescriptor(std::string_view ansiBytes);
+// Reads the descriptor from its bytes: ANSI code page, or UTF-16LE / UTF-8
+// after a byte-order mark.
+SetupDescriptor ReadSetupDescriptor(std::string_view bytes);
 SetupDescriptor ReadSetupDescriptorText(std::wstring_view text);
 
 // The setup refuses to go on with a damaged descriptor: an IDE version

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/encoding.h"
 #include "core/profile_reader.h"
 #include "core/text_functions.h"
 #include "payload_fixtures.h"
@@ -175,6 +176,20 @@ TEST(Descriptor, AnsiTextIsDecoded) {
   const SetupDescriptor d =
       ReadSetupDescriptor("[SETUP]\r\nVersion=14\r\nPackage=Instala\xE7\xE3o \x80\r\n");
   EXPECT_EQ(d.packageName, L"Instalação €");
+}
+
+TEST(Descriptor, ByteOrderMarkSelectsUnicode) {
+  const std::string text = "[SETUP]\r\nVersion=14\r\nPackage=Instala\xC3\xA7\xC3\xA3o\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (wchar_t c : Utf8ToText(text)) {
+    utf16.push_back(static_cast<char>(c & 0xFF));
+    utf16.push_back(static_cast<char>(c >> 8));
+  }
+  for (const std::string& bytes : {"\xEF\xBB\xBF" + text, utf16}) {
+    const SetupDescriptor d = ReadSetupDescriptor(bytes);
+    EXPECT_EQ(d.ideVersion, 14);
+    EXPECT_EQ(d.packageName, L"Instalação");
+  }
 }
 
 }  // namespace
