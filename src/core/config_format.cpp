@@ -92,4 +92,14 @@ std::vector<std::wstring> FormatConfigLines(const std::vector<std::wstring>& lin
   return SplitLines(FormatConfigTemplate(text, args));
 }
 
+std::vector<std::wstring> RuntimeConfigArguments(const std::wstring& dplOutputDir,
+                                                 const std::wstring& dcpOutputDir) {
+  return {dplOutputDir, dcpOutputDir};
+}
+
+std::vector<std::wstring> DesignConfigArguments(const std::wstring& dplOutputDir,
+                                                const std::wstring& dcpOutputDir) {
+  return {dplOutputDir, dcpOutputDir, dcpOutputDir};
+}
+
 }  // namespace qrl

@@ -30,4 +30,12 @@ std::wstring FormatConfigTemplate(std::wstring_view pattern,
 std::vector<std::wstring> FormatConfigLines(const std::vector<std::wstring>& lines,
                                             const std::vector<std::wstring>& args);
 
+// The arguments of the two templates: the runtime package's configuration
+// takes the package and the symbol folder, the design package's may use a
+// third placeholder that receives the symbol folder again.
+std::vector<std::wstring> RuntimeConfigArguments(const std::wstring& dplOutputDir,
+                                                 const std::wstring& dcpOutputDir);
+std::vector<std::wstring> DesignConfigArguments(const std::wstring& dplOutputDir,
+                                                const std::wstring& dcpOutputDir);
+
 }  // namespace qrl

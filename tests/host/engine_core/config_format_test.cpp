@@ -49,6 +49,11 @@ TEST(ConfigFormat, LinesAreJoinedFormattedAndSplitBack) {
   const std::vector<std::wstring> runtime{L"-$D-", L"-LE\"%s\"", L"-LN\"%s\"", L""};
   EXPECT_EQ(FormatConfigLines(runtime, {L"C:\\Bpl", L"C:\\Dcp"}),
             (std::vector<std::wstring>{L"-$D-", L"-LE\"C:\\Bpl\"", L"-LN\"C:\\Dcp\"", L""}));
+  const std::vector<std::wstring> design{L"-LE\"%s\"", L"-LN\"%s\"", L"-U\"%s\""};
+  EXPECT_EQ(FormatConfigLines(design, DesignConfigArguments(L"C:\\Bpl", L"C:\\Dcp")),
+            (std::vector<std::wstring>{L"-LE\"C:\\Bpl\"", L"-LN\"C:\\Dcp\"", L"-U\"C:\\Dcp\""}));
+  EXPECT_THROW(FormatConfigLines(design, RuntimeConfigArguments(L"C:\\Bpl", L"C:\\Dcp")),
+               ConfigFormatError);
   // A file filled by an earlier installation is left as it is.
   const std::vector<std::wstring> filled{L"-LE\"C:\\Old\"", L"-LN\"C:\\Old\""};
   EXPECT_EQ(FormatConfigLines(filled, {L"C:\\Bpl", L"C:\\Dcp", L"C:\\Dcp"}), filled);

@@ -91,6 +91,24 @@ TEST_F(CompilerStandIn, WritesPackageAndSymbolFileWhereTheConfigurationSays) {
   EXPECT_NE(ReadBytes(lib_ / L"Out Bpl\\QRLLib140.bpl").find("unit XB"), std::string::npos);
 }
 
+TEST_F(CompilerStandIn, QuickRecompileStillGivesANewerPackageDate) {
+  WritePackage("QRLLib140", "  XA;");
+  const auto dosTime = [](const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    FILETIME local;
+    WORD date = 0, time = 0;
+    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    FileTimeToDosDateTime(&local, &date, &time);
+    return (static_cast<DWORD>(date) << 16) | time;
+  };
+  ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
+  const DWORD first = dosTime(lib_ / L"QRLLib140.bpl");
+  ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
+  EXPECT_GT(dosTime(lib_ / L"QRLLib140.bpl"), first);
+  EXPECT_NE(ReadBytes(lib_ / L"QRLLib140.bpl").find("requires rtl"), std::string::npos);
+}
+
 TEST_F(CompilerStandIn, UnfilledOrMissingConfigurationWritesIntoTheCurrentFolder) {
   WritePackage("QRLLib30", "  XA,\r\n  XB;");
   WriteText(lib_ / L"QRLLib30.cfg", "-LE\"%s\"\r\n-LN\"%s\"\r\n");

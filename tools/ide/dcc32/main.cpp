@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/package_source.h"
 #include "core/text_functions.h"
 #include "dcc32/package_compiler.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -72,12 +74,40 @@ std::wstring BaseName(const std::wstring& file) {
   return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-// Some plausible bytes for a compiled file: a tag, the package and its units.
+// Some plausible bytes for a compiled file: a tag, the package, the packages
+// it requires and its units.
 std::string CompiledImage(const char* tag, const std::wstring& package,
+                          const std::vector<std::wstring>& requiredPackages,
                           const std::vector<qrl::ide::UnitRequirement>& units) {
   std::wstring text = L"QRL substitute compiler " + package + L"\r\n";
+  for (const auto& r : requiredPackages) text += L"requires " + r + L"\r\n";
   for (const auto& u : units) text += L"unit " + u.unit + L"\r\n";
   return std::string(tag) + qrl::TextToAnsi(text);
+}
+
+std::optional<FILETIME> WriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return data.ftLastWriteTime;
+}
+
+ULONGLONG Ticks(const FILETIME& t) {
+  return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+// File dates are judged in 2-second steps: a package rewritten within the same
+// step as the one it replaces is dated one step later, so that a quick second
+// installation still sees a new package.
+void DateAfter(const std::wstring& path, const std::optional<FILETIME>& before) {
+  const auto now = WriteTime(path);
+  if (!before || !now) return;
+  constexpr ULONGLONG kStep = 20000000;  // 2 s in 100 ns units
+  if (Ticks(*now) / kStep > Ticks(*before) / kStep) return;
+  const ULONGLONG later = (Ticks(*before) / kStep + 1) * kStep;
+  FILETIME t{static_cast<DWORD>(later), static_cast<DWORD>(later >> 32)};
+  qrl::ui::UniqueFile f(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (f) SetFileTime(f.get(), nullptr, nullptr, &t);
 }
 
 int Compile(const std::wstring& sourceArg) {
@@ -122,11 +152,14 @@ int Compile(const std::wstring& sourceArg) {
   const std::wstring packageFile =
       qrl::JoinPath(packageDir, base + L"." + qrl::ide::CompiledPackageExtension(base));
   const std::wstring symbolFile = qrl::JoinPath(symbolDir, base + L".dcp");
-  if (!WriteFileBytes(packageFile, CompiledImage("MZ", base, units)) ||
-      !WriteFileBytes(symbolFile, CompiledImage("PKG", base, units))) {
+  const auto requiredPackages = qrl::ReadPackageSection(lines, L"requires");
+  const auto before = WriteTime(packageFile);
+  if (!WriteFileBytes(packageFile, CompiledImage("MZ", base, requiredPackages, units)) ||
+      !WriteFileBytes(symbolFile, CompiledImage("PKG", base, requiredPackages, units))) {
     Say(source + L"(1) Fatal: F2039 Could not create output file '" + packageFile + L"'");
     return 1;
   }
+  DateAfter(packageFile, before);
   Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
       L" units, package " + packageFile + L" written.");
   return 0;
