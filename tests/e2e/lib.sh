@@ -31,6 +31,29 @@ e2e_fail() {
   exit 1
 }
 
+# Paths between the two sides: Wine shows the Unix root as Z: and the
+# prefix's drive_c as C:.
+e2e_win_path() { local p="Z:$1"; echo "${p//\//\\}"; }
+e2e_unix_path() {
+  local p="${1//\\//}" drive rest
+  drive="$(echo "${p:0:1}" | tr 'A-Z' 'a-z')"
+  rest="${p:2}"
+  case "$drive" in
+    z) echo "$rest" ;;
+    c) echo "$E2E_BUILD/wine/prefix/drive_c$rest" ;;
+    *) echo "$E2E_BUILD/wine/prefix/dosdevices/$drive:$rest" ;;
+  esac
+}
+# The user's temporary folder of the prefix (where the setup makes qrl<N>).
+e2e_temp_dir() {
+  local d
+  for d in "$E2E_BUILD/wine/prefix/drive_c/users/$(id -un)/Temp" \
+           "$E2E_BUILD/wine/prefix/drive_c/users/$(id -un)/AppData/Local/Temp"; do
+    [ -d "$d" ] && { echo "$d"; return 0; }
+  done
+  return 1
+}
+
 # Runs a Windows program under the build's Wine prefix, in the foreground.
 e2e_wine() {
   LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" --build "$E2E_BUILD" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
@@ -109,7 +132,7 @@ e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
 # and NAME.png beside it when ImageMagick is installed.
 e2e_shot() {
   local bmp="$E2E_SHOTS/$2.bmp"
-  _e2e_must "$1" screenshot "${@:3}" "Z:${bmp//\//\\}"
+  _e2e_must "$1" screenshot "${@:3}" "$(e2e_win_path "$bmp")"
   if convert -version 2>/dev/null | grep -q ImageMagick; then
     convert "$bmp" "$E2E_SHOTS/$2.png" || e2e_fail "cannot convert $bmp"
   fi

@@ -42,6 +42,12 @@ if convert -version 2>/dev/null | grep -q ImageMagick; then
   esac
 fi
 
+# Paths across the two sides.
+[ "$(e2e_win_path /tmp/a/b.bmp)" = 'Z:\tmp\a\b.bmp' ] || e2e_fail "e2e_win_path: $(e2e_win_path /tmp/a/b.bmp)"
+[ "$(e2e_unix_path 'Z:\tmp\a')" = /tmp/a ] || e2e_fail "e2e_unix_path Z:"
+[ -d "$(e2e_unix_path 'c:\windows\system32')" ] || e2e_fail "e2e_unix_path C: $(e2e_unix_path 'c:\windows')"
+[ -d "$(e2e_temp_dir)" ] || e2e_fail "no temporary folder in the prefix"
+
 e2e_press "$app" "&Sair"
 e2e_wait_gone "$app"
 e2e_wait_exit 20 || e2e_fail "the test window ended with $E2E_EXIT"
