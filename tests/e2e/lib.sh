@@ -122,6 +122,11 @@ e2e_click_item() { _e2e_must "$1" click-item "${@:2}"; }
 e2e_expect_state() { _e2e_must "$1" wait-state "$2" "$3"; }
 e2e_expect_text() { _e2e_must "$1" wait-text "$2" "$3"; }
 e2e_expect_text_contains() { _e2e_must "$1" --contains wait-text "$2" "$3"; }
+# Labels have no window: the form tells their text by component name when it
+# answers the driver's "QrlDriveQuery" message (tools/driver/query.h).
+e2e_expect_label() { _e2e_must "$1" wait-label "$2" "$3"; }
+e2e_expect_label_contains() { _e2e_must "$1" --contains wait-label "$2" "$3"; }
+e2e_label() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" label "$2"; }
 # Texts and list items go to standard output (LF line ends, UTF-8).
 e2e_text() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" text "$2"; }
 e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }

@@ -2,6 +2,7 @@
 
 #include "input.h"
 #include "output.h"
+#include "query.h"
 #include "screenshot.h"
 
 #include <cstdio>
@@ -97,6 +98,8 @@ class Runner {
     if (cmd == L"text") return Expect(1), Text(args_[1]);
     if (cmd == L"wait-text") return Expect(2), WaitText(args_[1], args_[2]);
     if (cmd == L"items") return Expect(1), Items(args_[1]);
+    if (cmd == L"label") return Expect(1), Label(args_[1]);
+    if (cmd == L"wait-label") return Expect(2), WaitLabel(args_[1], args_[2]);
     if (cmd == L"click-item") {
       if (args_.size() != 3 && args_.size() != 4) Fail(kUsage, L"click-item takes LIST ITEM [box|text]");
       return ClickItem(args_[1], args_[2], args_.size() == 4 ? args_[3] : L"box");
@@ -238,6 +241,37 @@ class Runner {
     };
     if (!Poll(o_.timeout_s, matches))
       Fail(kNotMet, L"\"" + selector + L"\" reads \"" + OneLine(last) + L"\", not \"" + wanted + L"\"");
+    return kOk;
+  }
+
+  // Labels have no window: the form is asked for its component's text.
+  bool LabelText(HWND top, const std::wstring& name, std::wstring* text) {
+    if (!QueryComponentText(top, name, text)) return false;
+    *text = WithoutCr(*text);
+    return true;
+  }
+
+  int Label(const std::wstring& name) {
+    HWND top = Top();
+    std::wstring text;
+    if (!Poll(o_.timeout_s, [&] { return LabelText(top, name, &text); }))
+      Fail(kNotMet, L"the " + Describe(o_.window) + L" does not tell the text of \"" + name + L"\"");
+    PrintLine(text);
+    return kOk;
+  }
+
+  int WaitLabel(const std::wstring& name, const std::wstring& wanted) {
+    HWND top = Top();
+    std::wstring last;
+    bool answered = false;
+    auto matches = [&] {
+      if (!LabelText(top, name, &last)) return false;
+      answered = true;
+      return o_.contains ? last.find(wanted) != std::wstring::npos : last == wanted;
+    };
+    if (!Poll(o_.timeout_s, matches))
+      Fail(kNotMet, answered ? L"\"" + name + L"\" reads \"" + OneLine(last) + L"\", not \"" + wanted + L"\""
+                             : L"the " + Describe(o_.window) + L" does not tell the text of \"" + name + L"\"");
     return kOk;
   }
 
@@ -401,6 +435,9 @@ commands:
   wait-state CONTROL STATE     enabled disabled checked unchecked grayed visible hidden focused
   text CONTROL                 print a control's text (edits and memos too)
   wait-text CONTROL TEXT [--contains]
+  label NAME                   text of a component without a window (a label), asked of
+                               the form through the "QrlDriveQuery" message (see query.h)
+  wait-label NAME TEXT [--contains]
   items LIST [--query MSG]     list or combo items: index, selected, data, query, text
   click-item LIST ITEM [box|text]
   key KEY [--post]             Enter Esc Tab Space F4 A..Z 0..9, with Ctrl+ Alt+ Shift+

@@ -201,6 +201,10 @@ TEST_F(DriverTest, ReadsTextsAndListItemsWithTheirData) {
       {L"items", L"ListBox:0"},
       // The private query hook: LB_GETITEMDATA (0x199) asked as a message.
       {L"--query", L"0x199", L"items", L"#104"},
+      // Texts the window paints itself, asked of it by component name.
+      {L"label", L"LabTitulo"},
+      {L"label", L"LabStatus"},
+      {L"--contains", L"wait-label", L"LabTitulo", L"segunda"},
   });
   EXPECT_EQ(r.code, 0u) << r.err;
   const std::string memo = "linha um\nlinha dois \xC3\xA7\xC3\xA3\n";
@@ -211,7 +215,14 @@ TEST_F(DriverTest, ReadsTextsAndListItemsWithTheirData) {
     items += std::to_string(i) + "\t0\t1\t-\t" + names[i] + "\n";
     queried += std::to_string(i) + "\t0\t1\t1\t" + names[i] + "\n";
   }
-  EXPECT_EQ(r.out, memo + memo + Utf8(kCaption) + "\n" + items + queried);
+  const std::string painted = "T\xC3\xADtulo pintado\nsegunda linha\n";
+  EXPECT_EQ(r.out, memo + memo + Utf8(kCaption) + "\n" + items + queried + painted + "pronto\n");
+  const Result unknown = Run({L"-t", L"0.3", L"label", L"LabNada"});
+  EXPECT_EQ(unknown.code, 1u);
+  EXPECT_NE(unknown.err.find("does not tell the text of \"LabNada\""), std::string::npos) << unknown.err;
+  const Result other = Run({L"-t", L"0.3", L"wait-label", L"LabStatus", L"outro"});
+  EXPECT_EQ(other.code, 1u);
+  EXPECT_NE(other.err.find("\"LabStatus\" reads \"pronto\", not \"outro\""), std::string::npos) << other.err;
 }
 
 TEST_F(DriverTest, ClickingAnItemsBoxCyclesItsStateAndItsTextSelectsIt) {

@@ -19,6 +19,8 @@ wait-text #100 Alterar
 key Enter
 wait-text #100 "OK 2"
 EOF
+e2e_expect_label_contains "$app" LabTitulo "segunda linha"
+[ "$(e2e_label "$app" LabStatus)" = "OK 2" ] || e2e_fail "label read wrong"
 [ "$(e2e_text "$app" "#103")" = "$(printf 'linha um\nlinha dois çã')" ] || e2e_fail "memo text read wrong"
 e2e_items "$app" "#104" | grep -q $'^4\t0\t1\t-\tTQzMsgDlg$' || e2e_fail "list items read wrong"
 e2e_click_item "$app" "#104" TQzMsgDlg box

@@ -24,6 +24,9 @@ enum : LPARAM { kUnchecked = 0, kChecked = 1, kGrayed = 2 };
 // Painted marks, at fixed client positions, for screenshot tests.
 constexpr RECT kRedMark{400, 10, 440, 50};
 constexpr RECT kBlueMark{440, 10, 480, 50};
+// A text painted by the window itself, as the setup's labels are.
+constexpr wchar_t kPaintedTitle[] = L"Título pintado\r\nsegunda linha";
+constexpr RECT kTitleRect{250, 60, 490, 100};
 
 HWND g_main, g_status, g_list;
 int g_ok_count, g_bitmap_count;
@@ -115,7 +118,29 @@ void OnCommand(int id, int code) {
   }
 }
 
+// Answers the driver's question for texts without a window: the painted
+// title, and the status line by a component name.
+bool AnswerQuery(WPARAM wp, LPARAM lp) {
+  wchar_t name[256];
+  if (GlobalGetAtomNameW(static_cast<ATOM>(lp), name, 256) == 0) return false;
+  std::wstring text;
+  if (std::wstring(name) == L"LabTitulo") {
+    text = kPaintedTitle;
+  } else if (std::wstring(name) == L"LabStatus") {
+    wchar_t buf[256];
+    text.assign(buf, GetWindowTextW(g_status, buf, 256));
+  } else {
+    return false;
+  }
+  COPYDATASTRUCT data{0x51524C31, static_cast<DWORD>(text.size() * sizeof(wchar_t)), text.data()};
+  SendMessageW(reinterpret_cast<HWND>(wp), WM_COPYDATA, reinterpret_cast<WPARAM>(g_main),
+               reinterpret_cast<LPARAM>(&data));
+  return true;
+}
+
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  static const UINT query = RegisterWindowMessageW(L"QrlDriveQuery");
+  if (msg == query) return AnswerQuery(wp, lp) ? 1 : 0;
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wp), HIWORD(wp));
@@ -135,6 +160,9 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       FillRect(dc, &kBlueMark, blue);
       DeleteObject(red);
       DeleteObject(blue);
+      RECT title = kTitleRect;
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextW(dc, kPaintedTitle, -1, &title, DT_LEFT);
       EndPaint(hwnd, &ps);
       return 0;
     }
