@@ -41,6 +41,12 @@ case "$cmd" in
       "$QRL_WINESERVER" -w
     fi
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix was not created" >&2; exit 1; }
+    # Without a window manager, Wine waits two seconds for every hidden
+    # "managed" window; unmanaged windows hide at once.
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+      "$QRL_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+      "$QRL_WINESERVER" -w
+    fi
     echo "wine environment ready on $DISPLAY"
     ;;
   stop)

@@ -17,12 +17,12 @@
 #include "ui/component.h"
 #include "ui/events.h"
 #include "ui/gdi/color.h"
+#include "ui/gdi/font.h"
 #include "ui/messages.h"
 
 namespace qrl::ui {
 
 
-class Font;
 class WinControl;
 class Form;
 

@@ -73,6 +73,7 @@ class WinControl : public Control {
   KeyEvent OnKeyUp;
   KeyPressEvent OnKeyPress;
 
+  void SetParent(WinControl* parent) override;
   RECT ClientRect() const override;
   void Invalidate() override;
   void Repaint() override;
@@ -106,7 +107,6 @@ class WinControl : public Control {
   // Aligns the children; derived classes may adjust the available rectangle.
   virtual void AlignControls(RECT& rect);
 
-  void SetParent(WinControl* parent) override;
   void BoundsChanged() override;
   void ColorChanged() override;
   void FontChanged() override;
