@@ -115,7 +115,15 @@ class DriverTest : public testing::Test {
 
   void TearDown() override {
     if (app_.hProcess == nullptr) return;
-    if (WaitForSingleObject(app_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(app_.hProcess, 1);
+    // Closed like a person would first, so that no window of a killed
+    // process is left holding the focus for the next test.
+    for (HWND h = FindWindowW(L"QrlDriveTestApp", nullptr); h != nullptr;
+         h = FindWindowExW(nullptr, h, L"QrlDriveTestApp", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(h, &pid);
+      if (pid == app_.dwProcessId) PostMessageW(h, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(app_.hProcess, 5000) == WAIT_TIMEOUT) TerminateProcess(app_.hProcess, 1);
     WaitForSingleObject(app_.hProcess, 5000);
     CloseHandle(app_.hProcess);
     CloseHandle(app_.hThread);
