@@ -45,11 +45,11 @@ std::wstring FormatConfigTemplate(std::wstring_view pattern,
       continue;
     }
     // %[index:][-][width][.precision]type
-    size_t spec = pos;
-    long number = ReadNumber(pattern, spec);
-    if (number >= 0 && spec < pattern.size() && pattern[spec] == L':') {
+    size_t cursor = pos;
+    long number = ReadNumber(pattern, cursor);
+    if (number >= 0 && cursor < pattern.size() && pattern[cursor] == L':') {
       next = static_cast<size_t>(number);
-      pos = spec + 1;
+      pos = cursor + 1;
     }
     bool left = false;
     if (pos < pattern.size() && pattern[pos] == L'-') {
