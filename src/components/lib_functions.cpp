@@ -10,8 +10,6 @@ namespace {
 
 bool IsSlash(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 std::wstring UpperCase(std::wstring text) {
   if (!text.empty()) ::CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
   return text;
@@ -38,20 +36,14 @@ size_t ShareLength(const std::wstring& path) {
   return shareEnd;
 }
 
-// The absolute form of fileName, its separators all backslashes.
-std::wstring AbsolutePath(std::wstring name) {
-  for (auto& c : name) {
-    if (c == L'/') c = L'\\';
-  }
-  if (name.size() >= 3 && IsDriveLetter(name[0]) && name[1] == L':' && name[2] == L'\\') return name;
-  if (ShareLength(name) != 0) return name;
-  // "C:name" and "\name" are relative to a drive's current folder or root,
-  // which only the system knows.
-  if ((name.size() >= 2 && IsDriveLetter(name[0]) && name[1] == L':') ||
-      (!name.empty() && name[0] == L'\\')) {
-    return FullPathName(name);
-  }
-  return CurrentDirSlash() + name;
+// The absolute form of a file name: relative names are taken from the
+// current folder (or, for "C:name" and "\\name", from what only the system
+// knows), "." and ".." are resolved, and every separator is a backslash.
+// Resolving ".." first matters: its own look-up would find nothing and leave
+// a gap in the result.
+std::wstring AbsolutePath(const std::wstring& name) {
+  std::wstring full = FullPathName(name);
+  return full.size() > MAX_PATH ? std::wstring() : full;
 }
 
 std::intptr_t WaitAndClose(std::intptr_t started, DWORD* exitCode) {

@@ -93,6 +93,7 @@ TEST_F(LongShortNames, LongPathNameRestoresStoredNamesFromAnyForm) {
       {"short form in lower case", Lower(shortForm_)},
       {"long form in lower case", Lower(file_)},
       {"relative to the current folder", L"secondlevelfolder\\mixed case file.text"},
+      {"with . and .. components", L".\\SecondLevelFolder\\..\\secondlevelfolder\\mixed case file.text"},
       {"forward slashes", forwardSlashes},
   };
   for (const auto& c : cases) {
