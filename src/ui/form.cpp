@@ -93,7 +93,11 @@ bool Form::AssignField(std::wstring_view name, Component* component) {
 
 void Form::SetBorderStyle(FormBorderStyle v) {
   if (v == border_style_) return;
+  // While a form file is read the client size it already set stays.
+  const bool keep_client = Loading() && !HandleAllocated();
+  const int cw = ClientWidth(), ch = ClientHeight();
   border_style_ = v;
+  if (keep_client) SetClientSize(cw, ch);
   RecreateWnd();
 }
 

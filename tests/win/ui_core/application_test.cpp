@@ -207,3 +207,30 @@ TEST_F(ApplicationTest, DelayRejectsADayOrMore) {
 
 }  // namespace
 }  // namespace qrl::ui::test
+
+namespace qrl::ui::test {
+namespace {
+
+TEST_F(ApplicationTest, RunShowsTheMainFormAndReturnsOnTerminate) {
+  Application& app = GetApplication();
+  Form* saved = app.MainForm();
+  auto* main = new Form(&app);
+  app.SetMainForm(main);
+  Timer t(nullptr);
+  t.SetInterval(30);
+  bool shown_when_ticked = false;
+  t.OnTimer = [&](Component*) {
+    t.SetEnabled(false);
+    shown_when_ticked = main->Visible() && ::IsWindowVisible(main->Handle());
+    main->Close();  // closing the main form ends the program
+  };
+  app.Run();
+  EXPECT_TRUE(app.Terminated());
+  EXPECT_TRUE(shown_when_ticked);
+  delete main;
+  EXPECT_EQ(app.MainForm(), nullptr);
+  app.SetMainForm(saved);
+}
+
+}  // namespace
+}  // namespace qrl::ui::test

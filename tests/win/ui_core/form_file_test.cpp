@@ -170,6 +170,14 @@ TEST_F(FormFileTest, ErrorsNameTheLine) {
   }
 }
 
+TEST_F(FormFileTest, ClientSizeSurvivesALaterBorderStyle) {
+  Form f(nullptr);
+  ReadFormText(f, L"object F: TForm\n  ClientWidth = 300\n  ClientHeight = 200\n  BorderStyle = bsNone\nend\n");
+  EXPECT_EQ(f.ClientWidth(), 300);
+  EXPECT_EQ(f.ClientHeight(), 200);
+  EXPECT_EQ(f.Width(), 300) << "no frame without a border";
+}
+
 TEST_F(FormFileTest, HandlerOfTheWrongTypeIsRejected) {
   Form f(nullptr);
   f.RegisterHandler(L"Keys", KeyEvent([](Component*, WORD&, ShiftState) {}));
