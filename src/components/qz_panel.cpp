@@ -1,0 +1,209 @@
+#include "components/qz_panel.h"
+
+#include "ui/gdi/bitmap.h"
+#include "ui/gdi/canvas.h"
+#include "ui/handles.h"
+
+namespace qrl {
+
+namespace {
+
+// One brush per colour run: bands of equal colour share it.
+class BandFiller {
+ public:
+  explicit BandFiller(HDC dc) : dc_(dc) {}
+  void Fill(const RECT& r, ui::Color c) { ::FillRect(dc_, &r, BrushOf(c)); }
+  void Fill(HRGN region, ui::Color c) { ::FillRgn(dc_, region, BrushOf(c)); }
+
+ private:
+  HBRUSH BrushOf(ui::Color c) {
+    if (!brush_ || c != color_) {
+      brush_.reset(::CreateSolidBrush(c));
+      color_ = c;
+    }
+    return brush_.get();
+  }
+  HDC dc_;
+  ui::UniqueBrush brush_;
+  ui::Color color_ = 0;
+};
+
+void PaintDiagonal(HDC target, const RECT& r, ui::Color from, ui::Color to) {
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  // Composed off screen and copied in one operation, so nothing flickers.
+  ui::Bitmap work(w, h);
+  HDC dc = work.GetCanvas().GetHandle();
+  BandFiller filler(dc);
+  for (int i = 0; i < 256; ++i) {
+    const auto corners = DiagonalBandCorners(i, w, h);
+    POINT points[4];
+    for (int k = 0; k < 4; ++k) points[k] = {corners[k].X, corners[k].Y};
+    ui::UniqueRegion region(::CreatePolygonRgn(points, 4, ALTERNATE));
+    if (region) filler.Fill(region.get(), GradientStep(from, to, i));
+  }
+  ::BitBlt(target, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, ui::Color to, ui::Color from,
+                        TQzGradientDirection direction) {
+  if (!canvas.HasHandle()) return;
+  const ui::Color f = ui::ColorToRGB(from);
+  const ui::Color t = ui::ColorToRGB(to);
+  if (direction == dgRadial) {
+    PaintDiagonal(canvas.GetHandle(), r, f, t);
+    return;
+  }
+  BandFiller filler(canvas.GetHandle());
+  for (const auto& band : PanelGradientBands(Rect{r.left, r.top, r.right, r.bottom}, direction, f, t))
+    filler.Fill(RECT{band.rect.Left, band.rect.Top, band.rect.Right, band.rect.Bottom}, band.color);
+}
+
+// TQzGradientOptions
+
+TQzGradientOptions::TQzGradientOptions(TQzPanel* owner) : FOwner(owner) {}
+
+void TQzGradientOptions::Changed() {
+  if (FOwner) FOwner->Invalidate();
+}
+
+void TQzGradientOptions::SetEnabled(bool v) {
+  if (v == FEnabled) return;
+  FEnabled = v;
+  Changed();
+}
+
+void TQzGradientOptions::SetFadeColor(ui::Color v) {
+  if (v == FFadeColor) return;
+  FFadeColor = v;
+  Changed();
+}
+
+void TQzGradientOptions::SetDirection(TQzGradientDirection v) {
+  if (v == FDirection) return;
+  FDirection = v;
+  Changed();
+}
+
+void TQzGradientOptions::Assign(const TQzGradientOptions& source) {
+  if (&source == this) return;
+  const bool changed =
+      FEnabled != source.FEnabled || FFadeColor != source.FFadeColor || FDirection != source.FDirection;
+  FEnabled = source.FEnabled;
+  FFadeColor = source.FFadeColor;
+  FDirection = source.FDirection;
+  if (changed) Changed();
+}
+
+// TQzPanel
+
+TQzPanel::TQzPanel(ui::Component* owner)
+    : ui::CustomPanel(owner), FGradient(std::make_unique<TQzGradientOptions>(this)) {
+  SetBevelOuter(ui::PanelBevel::None);
+  SetBorderWidth(1);
+}
+
+TQzPanel::~TQzPanel() = default;
+
+void TQzPanel::MakeCreateParams(ui::CreateParams& params) {
+  ui::CustomPanel::MakeCreateParams(params);
+  // No full repaint by the class: moves and resizes invalidate the whole panel
+  // themselves (WM_WINDOWPOSCHANGED), and there is no erase pass.
+  params.WinClassName = L"QrlQzPanel";
+  params.ClassStyle = CS_DBLCLKS;
+}
+
+void TQzPanel::SetBevelColor(ui::Color v) {
+  if (v == FBevelColor) return;
+  FBevelColor = v;
+  Invalidate();
+}
+
+void TQzPanel::SetBevelWidth(int v) {
+  if (v == FBevelWidth) return;
+  FBevelWidth = v;
+  Invalidate();
+}
+
+void TQzPanel::SetBorderWidth(int v) {
+  // The framework's border width re-aligns the children and repaints.
+  ui::WinControl::SetBorderWidth(v);
+}
+
+void TQzPanel::SetSpacer(bool v) {
+  if (v == FSpacer) return;
+  FSpacer = v;
+  if (v) {
+    SetCaption(L"");
+    FBevelWidth = 0;
+    if (BorderWidth() == 0) SetBorderWidth(1);
+  }
+  Invalidate();
+}
+
+void TQzPanel::WndProc(ui::Message& msg) {
+  switch (msg.Msg) {
+    case WM_ERASEBKGND:
+      // Paint covers the whole client area.
+      msg.Result = 1;
+      return;
+    case WM_WINDOWPOSCHANGED:
+      if (HandleAllocated()) ::InvalidateRect(handle_, nullptr, FALSE);
+      break;
+    default:
+      break;
+  }
+  ui::CustomPanel::WndProc(msg);
+}
+
+void TQzPanel::Paint() {
+  ui::Canvas& c = GetCanvas();
+  RECT r = ClientRect();
+
+  c.GetBrush().SetStyle(ui::BrushStyle::Solid);
+  c.GetBrush().SetColor(FBevelColor);
+  for (int i = 0; i < FBevelWidth; ++i) {
+    c.FrameRect(r);
+    ::InflateRect(&r, -1, -1);
+  }
+
+  if (FGradient->Enabled()) {
+    PaintPanelGradient(c, r, GetColor(), FGradient->FadeColor(), FGradient->Direction());
+  } else {
+    c.GetBrush().SetStyle(ui::BrushStyle::Solid);
+    c.GetBrush().SetColor(GetColor());
+    c.FillRect(r);
+  }
+
+  const std::wstring caption = Caption();
+  if (!caption.empty()) {
+    r.left += BorderWidth();
+    r.right -= BorderWidth();
+    r.top += FBevelWidth;
+    r.bottom -= FBevelWidth;
+    c.GetBrush().SetStyle(ui::BrushStyle::Clear);
+    UINT flags = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_END_ELLIPSIS;
+    switch (Alignment()) {
+      case ui::Alignment::LeftJustify: flags |= DT_LEFT; break;
+      case ui::Alignment::RightJustify: flags |= DT_RIGHT; break;
+      case ui::Alignment::Center: flags |= DT_CENTER; break;
+    }
+    c.DrawText(caption, r, flags);
+  }
+
+  if ((ComponentState() & ui::csDesigning) != 0 && FSpacer) {
+    RECT all = ClientRect();
+    ui::UniquePen pen(::CreatePen(PS_DOT, 1, 0x808080));
+    HDC dc = c.GetHandle();
+    ui::ScopedSelect selPen(dc, pen.get());
+    ui::ScopedSelect selBrush(dc, ::GetStockObject(NULL_BRUSH));
+    const int rop = ::SetROP2(dc, R2_XORPEN);
+    ::Rectangle(dc, all.left, all.top, all.right, all.bottom);
+    ::SetROP2(dc, rop);
+  }
+}
+
+}  // namespace qrl

@@ -1,0 +1,82 @@
+// TQzPanel: a container panel that paints its whole client area itself: a
+// flat frame, then a two-colour gradient or a solid fill, then its caption.
+// TQzGradientOptions holds the panel's gradient settings.
+#pragma once
+
+#include <memory>
+
+#include "core/gradient_arithmetic.h"
+#include "ui/custom_control.h"
+
+namespace qrl {
+
+class TQzPanel;
+
+class TQzGradientOptions {
+ public:
+  explicit TQzGradientOptions(TQzPanel* owner);
+  TQzGradientOptions(const TQzGradientOptions&) = delete;
+  TQzGradientOptions& operator=(const TQzGradientOptions&) = delete;
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  ui::Color FadeColor() const { return FFadeColor; }
+  void SetFadeColor(ui::Color v);
+  TQzGradientDirection Direction() const { return FDirection; }
+  void SetDirection(TQzGradientDirection v);
+
+  // Copies the three settings (the owner stays), repainting the owner once
+  // when anything changed.
+  void Assign(const TQzGradientOptions& source);
+
+ private:
+  void Changed();
+
+  bool FEnabled = true;
+  ui::Color FFadeColor = ui::clWindow;
+  TQzGradientDirection FDirection = dgRadial;
+  TQzPanel* FOwner;
+};
+
+class TQzPanel : public ui::CustomPanel {
+ public:
+  explicit TQzPanel(ui::Component* owner);
+  ~TQzPanel() override;
+  std::wstring_view ClassName() const override { return L"TQzPanel"; }
+
+  ui::Color BevelColor() const { return FBevelColor; }
+  void SetBevelColor(ui::Color v);
+  // The frame's thickness; unlike the platform bevels it takes no room from
+  // the children.
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int v);
+  // Inner margin: aligned children keep this far from the edges, and the
+  // caption is inset by it horizontally.
+  int BorderWidth() const { return ui::WinControl::BorderWidth(); }
+  void SetBorderWidth(int v);
+  TQzGradientOptions& Gradient() { return *FGradient; }
+  const TQzGradientOptions& Gradient() const { return *FGradient; }
+  // Takes over the values of another options object; the panel keeps its own.
+  void SetGradient(const TQzGradientOptions& v) { FGradient->Assign(v); }
+  bool Spacer() const { return FSpacer; }
+  void SetSpacer(bool v);
+
+  void WndProc(ui::Message& msg) override;
+
+ protected:
+  void MakeCreateParams(ui::CreateParams& params) override;
+  void Paint() override;
+
+ private:
+  ui::Color FBevelColor = 12819829;
+  int FBevelWidth = 1;
+  std::unique_ptr<TQzGradientOptions> FGradient;
+  bool FSpacer = false;
+};
+
+// Paints a two-colour gradient into r of the canvas: From at the start (top,
+// left or top-left corner), To at the end. System colours are resolved first.
+void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, ui::Color to, ui::Color from,
+                        TQzGradientDirection direction);
+
+}  // namespace qrl
