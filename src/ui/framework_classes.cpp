@@ -3,6 +3,7 @@
 #include "ui/application_events.h"
 #include "ui/controls/bevel.h"
 #include "ui/controls/button.h"
+#include "ui/controls/control_classes.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/image.h"
 #include "ui/controls/label.h"
@@ -192,6 +193,8 @@ void RegisterFrameworkClasses(ClassRegistry& r) {
   r.Register<ApplicationEvents>(L"TApplicationEvents", L"TComponent")
       .Prop<ApplicationEvents>(L"OnMessage",
                                [](ApplicationEvents& x, V v) { x.OnMessage = v.AsEvent<MessageEvent>(); });
+
+  RegisterControlClasses(r);
 }
 
 }  // namespace qrl::ui
