@@ -107,7 +107,7 @@ Color Bitmap::GetPixel(int x, int y) const {
   if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return clNone;
   ::GdiFlush();
   const std::uint8_t* p = bits_ + static_cast<size_t>(y) * Stride() + static_cast<size_t>(x) * (BitsOf(format_) / 8);
-  return RgbColor(p[2], p[1], p[0]);
+  return MakeRgb(p[2], p[1], p[0]);
 }
 
 void Bitmap::SetPixel(int x, int y, Color c) {

@@ -3,16 +3,14 @@
 // is the GetSysColor index.
 #pragma once
 
-#include <windows.h>
+#include "core/color.h"
 
-#include <cstdint>
+#include <windows.h>
 
 namespace qrl::ui {
 
-using Color = std::uint32_t;
-
-// "No colour": painters skip whatever is set to it.
-inline constexpr Color clNone = 0x1FFFFFFF;
+// Color, clNone, MakeRgb, RedOf, GreenOf, BlueOf and IsSystemColor come from
+// core (namespace qrl) and are visible here unqualified.
 inline constexpr Color clDefault = 0x20000000;
 
 inline constexpr Color clBlack = 0x000000;
@@ -64,15 +62,6 @@ inline constexpr Color clGradientActiveCaption = SystemColor(COLOR_GRADIENTACTIV
 inline constexpr Color clGradientInactiveCaption = SystemColor(COLOR_GRADIENTINACTIVECAPTION);
 inline constexpr Color clMenuHighlight = SystemColor(COLOR_MENUHILIGHT);
 inline constexpr Color clMenuBar = SystemColor(COLOR_MENUBAR);
-
-inline constexpr bool IsSystemColor(Color c) { return (c & 0xFF000000u) == 0xFF000000u; }
-
-inline constexpr Color RgbColor(int r, int g, int b) {
-  return static_cast<Color>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
-}
-inline constexpr int RedOf(Color c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int GreenOf(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int BlueOf(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 // A plain 0x00BBGGRR value: system colours are looked up now (so a theme
 // change is picked up on the next paint); for any other value the high byte is

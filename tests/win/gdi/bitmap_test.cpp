@@ -47,7 +47,7 @@ TEST(Bitmap, PixelsSurviveResizeAndCanvasDrawing) {
 TEST(Bitmap, SavedFileLoadsBackWithTheSamePixels) {
   Bitmap b(7, 5, PixelFormat::Bits24);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) b.SetPixel(x, y, RgbColor(x * 30, y * 50, 7));
+    for (int x = 0; x < 7; ++x) b.SetPixel(x, y, MakeRgb(x * 30, y * 50, 7));
   std::wstring path = TempPath(L"qrl_bitmap_roundtrip.bmp");
   ASSERT_TRUE(b.SaveToFile(path));
   Bitmap c;
@@ -55,7 +55,7 @@ TEST(Bitmap, SavedFileLoadsBackWithTheSamePixels) {
   ASSERT_EQ(c.GetWidth(), 7);
   ASSERT_EQ(c.GetHeight(), 5);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) EXPECT_EQ(c.GetPixel(x, y), RgbColor(x * 30, y * 50, 7)) << x << "," << y;
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(c.GetPixel(x, y), MakeRgb(x * 30, y * 50, 7)) << x << "," << y;
   ::DeleteFileW(path.c_str());
   EXPECT_FALSE(c.LoadFromResource(nullptr, L"NO_SUCH_BITMAP"));
 }

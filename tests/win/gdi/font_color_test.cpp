@@ -19,7 +19,7 @@ TEST(Color, PlainColoursKeepTheirChannels) {
   EXPECT_EQ(RedOf(0xC39D75), 0x75);
   EXPECT_EQ(GreenOf(0xC39D75), 0x9D);
   EXPECT_EQ(BlueOf(0xC39D75), 0xC3);
-  EXPECT_EQ(RgbColor(219, 226, 230), 0xE6E2DBu);
+  EXPECT_EQ(MakeRgb(219, 226, 230), 0xE6E2DBu);
   EXPECT_FALSE(IsSystemColor(clNone));
   EXPECT_EQ(ColorToRGB(clNone) >> 24, 0u) << "high byte must never reach GDI";
 }
