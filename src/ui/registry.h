@@ -41,6 +41,9 @@ class Registry {
 
   HKEY GetRootKey() const { return root_; }
   void SetRootKey(HKEY root);  // closes the open key
+  // Access asked for by the next OpenKey (KEY_WOW64_32KEY is always added).
+  REGSAM GetAccess() const { return access_; }
+  void SetAccess(REGSAM access) { access_ = access; }
   HKEY GetCurrentKey() const { return key_.get(); }
   const std::wstring& GetCurrentPath() const { return path_; }
 
