@@ -13,11 +13,16 @@ namespace {
 // Kinds of entries that a search leaves out unless the mask names them.
 constexpr std::uint32_t kExcludable = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
 
+// The kinds a search with `mask` lists at all (what the subfolder walk sees).
 bool Listed(const WIN32_FIND_DATAW& fd, std::uint32_t mask) {
   return (fd.dwFileAttributes & kExcludable & ~mask) == 0;
 }
 
 }  // namespace
+
+bool FindFileMatches(std::uint32_t attributes, std::uint32_t mask) {
+  return (attributes & kExcludable & ~mask) == 0 && (attributes & ~mask) == 0;
+}
 
 std::uint32_t FindAttrMask(TQzFindOptions options) {
   return 0x20A0u | ((options & (foReadOnlyFiles | foHiddenFiles | foSysFiles)) >> 2);
@@ -65,7 +70,7 @@ void TQzFindFile::SearchFiles(const std::wstring& folder) {
   if (!find) return;
   bool more = true;
   while (more && !FAborted && CanAddMore()) {
-    if (Listed(fd, mask) && (fd.dwFileAttributes & ~mask) == 0) {
+    if (FindFileMatches(fd.dwFileAttributes, mask)) {
       std::wstring name = prefix + fd.cFileName;
       FFiles.Add(name);
       if (OnFound) OnFound(this, name);

@@ -31,6 +31,11 @@ using TQzFindSearchDirEvent = std::function<void(ui::Component* sender, const st
 // File attributes a search accepts: archive, normal and not-indexed, plus
 // read-only, hidden and system as the options allow.
 std::uint32_t FindAttrMask(TQzFindOptions options);
+// Whether a file entry with `attributes` is a result under `mask`: hidden,
+// system and directory entries only when the mask names them, and every
+// attribute bit of the entry within the mask (so a compressed, encrypted or
+// temporary file never matches).
+bool FindFileMatches(std::uint32_t attributes, std::uint32_t mask);
 
 class TQzFindFile : public ui::Component {
  public:

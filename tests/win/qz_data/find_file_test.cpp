@@ -16,7 +16,7 @@ using testing::ScratchFolder;
 using testing::WriteBytes;
 
 // root: plain.txt, second.txt, ro.txt (read-only), hid.txt (hidden),
-// sys.txt (system), tmp.txt (temporary); sub\b.txt; sub\deep\c.txt;
+// sys.txt (system); sub\b.txt; sub\deep\c.txt;
 // hidden\h.txt inside a hidden folder.
 struct FindFileTest : ::testing::Test {
   ScratchFolder root;
@@ -34,7 +34,7 @@ struct FindFileTest : ::testing::Test {
     };
     const File files[] = {{L"plain.txt", FILE_ATTRIBUTE_ARCHIVE},    {L"second.txt", FILE_ATTRIBUTE_NORMAL},
                           {L"ro.txt", FILE_ATTRIBUTE_READONLY},      {L"hid.txt", FILE_ATTRIBUTE_HIDDEN},
-                          {L"sys.txt", FILE_ATTRIBUTE_SYSTEM},       {L"tmp.txt", FILE_ATTRIBUTE_TEMPORARY},
+                          {L"sys.txt", FILE_ATTRIBUTE_SYSTEM},
                           {L"sub\\b.txt", FILE_ATTRIBUTE_ARCHIVE},   {L"sub\\deep\\c.txt", FILE_ATTRIBUTE_ARCHIVE},
                           {L"hidden\\h.txt", FILE_ATTRIBUTE_ARCHIVE}};
     for (const auto& f : files) {
@@ -47,8 +47,14 @@ struct FindFileTest : ::testing::Test {
     finder.OnSearchDir = [this](ui::Component*, const std::wstring& d) { dirs_seen.push_back(d); };
     finder.ProcessMessages = [this] { ++pumps; };
   }
+  // Results without the folder part.
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    for (auto& f : finder.Files().Strings()) names.push_back(f.substr(f.find_last_of(L'\\') + 1));
+    return names;
+  }
   std::set<std::wstring> Found() const {
-    auto v = finder.Files().Strings();
+    auto v = Names();
     return {v.begin(), v.end()};
   }
 };
@@ -83,13 +89,34 @@ TEST(FindFileOptions, InitialDirDropsOneTrailingSeparator) {
   }
 }
 
-TEST_F(FindFileTest, AllOptionsFindEveryFileButTheTemporaryOneDepthFirst) {
+TEST(FindFileOptions, EntryMatchesOnlyWithinTheMask) {
+  struct Case {
+    std::uint32_t attributes;
+    std::uint32_t mask;
+    bool matches;
+  };
+  const std::uint32_t plain = FindAttrMask(0), all = FindAttrMask(foAllFindOptions);
+  const Case cases[] = {{FILE_ATTRIBUTE_ARCHIVE, plain, true},
+                        {FILE_ATTRIBUTE_NORMAL, plain, true},
+                        {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, plain, true},
+                        {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY, all, false},
+                        {FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_COMPRESSED, all, false},
+                        {FILE_ATTRIBUTE_ENCRYPTED, all, false},
+                        {FILE_ATTRIBUTE_READONLY, plain, false},
+                        {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, all, true},
+                        {FILE_ATTRIBUTE_HIDDEN, plain, false},
+                        {FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN, all, true},
+                        {FILE_ATTRIBUTE_DIRECTORY, all, false}};
+  for (const auto& c : cases) EXPECT_EQ(FindFileMatches(c.attributes, c.mask), c.matches) << std::hex << c.attributes;
+}
+
+TEST_F(FindFileTest, AllOptionsFindEveryFileDepthFirst) {
   ASSERT_TRUE(finder.Execute());
   EXPECT_EQ(Found(), (std::set<std::wstring>{L"plain.txt", L"second.txt", L"ro.txt", L"hid.txt", L"sys.txt",
                                              L"b.txt", L"c.txt", L"h.txt"}));
   // A folder's own files come before those of its subfolders, and a subfolder
   // is finished before the next one starts.
-  auto files = finder.Files().Strings();
+  auto files = Names();
   auto at = [&](const wchar_t* n) { return std::find(files.begin(), files.end(), n) - files.begin(); };
   for (const wchar_t* own : {L"plain.txt", L"second.txt", L"ro.txt", L"hid.txt", L"sys.txt"}) {
     EXPECT_LT(at(own), at(L"b.txt"));
@@ -127,7 +154,8 @@ TEST_F(FindFileTest, OptionsLeaveOutHiddenSystemAndReadOnly) {
 TEST_F(FindFileTest, IncludePathPrefixesTheFolder) {
   finder.SetOptions(foIncludePath | foRecursiveDir);
   ASSERT_TRUE(finder.Execute());
-  EXPECT_EQ(Found(), (std::set<std::wstring>{root / L"plain.txt", root / L"second.txt", root / L"sub\\b.txt",
+  auto files = finder.Files().Strings();
+  EXPECT_EQ(std::set<std::wstring>(files.begin(), files.end()), (std::set<std::wstring>{root / L"plain.txt", root / L"second.txt", root / L"sub\\b.txt",
                                              root / L"sub\\deep\\c.txt"}));
 }
 
@@ -171,8 +199,8 @@ TEST_F(FindFileTest, AbortWhileMessagesAreProcessed) {
 TEST_F(FindFileTest, MessagesAreProcessedPerFolderAndPerEntry) {
   finder.SetOptions(foRecursiveDir);  // plain.txt, second.txt, b.txt, c.txt match
   ASSERT_TRUE(finder.Execute());
-  // 3 folders entered; entries examined: 6 in root, 1 in sub, 1 in deep.
-  EXPECT_EQ(pumps, 3 + 8);
+  // 3 folders entered; entries examined: 5 in root, 1 in sub, 1 in deep.
+  EXPECT_EQ(pumps, 3 + 7);
 }
 
 TEST_F(FindFileTest, EmptyMaskFindsNothingButWalksEveryFolder) {

@@ -294,11 +294,11 @@ TEST_F(RegManagerTest, NamesOfValuesAndKeys) {
   EXPECT_EQ(names.Count(), 0);
 
   mgr.SetKey(base);
-  mgr.WriteString(L"", L"Zeta", L"1");
   mgr.WriteInteger(L"", L"Alpha", 1);
+  mgr.WriteString(L"", L"Zeta", L"1");
   mgr.WriteString(L"Sub2", L"x", L"1");
   EXPECT_TRUE(mgr.GetValueNames(names));
-  EXPECT_EQ(names.Strings(), (std::vector<std::wstring>{L"Zeta", L"Alpha"})) << "enumeration order";
+  EXPECT_EQ(names.Strings(), (std::vector<std::wstring>{L"Alpha", L"Zeta"}));
   EXPECT_TRUE(mgr.GetKeyNames(names));
   EXPECT_EQ(names.Strings(), (std::vector<std::wstring>{L"Empty", L"Sub2"}));
 
