@@ -55,8 +55,8 @@ class TQzMsgDlg : public ui::Component {
   void SetButtonFont(const ui::Font& v);  // copies the attributes
   TMsgDlgButtons Buttons() const { return FButtons; }
   void SetButtons(TMsgDlgButtons v) { FButtons = v; }
-  ui::Color GetColor() const { return FColor; }
-  void SetColor(ui::Color v) { FColor = v; }
+  Color GetColor() const { return FColor; }
+  void SetColor(Color v) { FColor = v; }
   TMsgDlgBtn DefaultButton() const { return FDefaultButton; }
   void SetDefaultButton(TMsgDlgBtn v) { FDefaultButton = v; }
   std::uint8_t Indent() const { return FIndent; }
@@ -118,7 +118,7 @@ class TQzMsgDlg : public ui::Component {
   int FBtnWidth = 75;
   std::unique_ptr<ui::Font> FButtonFont;
   TMsgDlgButtons FButtons = MsgButtons({mbOK});
-  ui::Color FColor = ui::clBtnFace;
+  Color FColor = ui::clBtnFace;
   TMsgDlgBtn FDefaultButton = mbYes;
   std::uint8_t FIndent = 14;
   int FHelpContext = 0;

@@ -12,11 +12,11 @@ namespace {
 class BandFiller {
  public:
   explicit BandFiller(HDC dc) : dc_(dc) {}
-  void Fill(const RECT& r, ui::Color c) { ::FillRect(dc_, &r, BrushOf(c)); }
-  void Fill(HRGN region, ui::Color c) { ::FillRgn(dc_, region, BrushOf(c)); }
+  void Fill(const RECT& r, Color c) { ::FillRect(dc_, &r, BrushOf(c)); }
+  void Fill(HRGN region, Color c) { ::FillRgn(dc_, region, BrushOf(c)); }
 
  private:
-  HBRUSH BrushOf(ui::Color c) {
+  HBRUSH BrushOf(Color c) {
     if (!brush_ || c != color_) {
       brush_.reset(::CreateSolidBrush(c));
       color_ = c;
@@ -25,10 +25,10 @@ class BandFiller {
   }
   HDC dc_;
   ui::UniqueBrush brush_;
-  ui::Color color_ = 0;
+  Color color_ = 0;
 };
 
-void PaintDiagonal(HDC target, const RECT& r, ui::Color from, ui::Color to) {
+void PaintDiagonal(HDC target, const RECT& r, Color from, Color to) {
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;
@@ -48,11 +48,11 @@ void PaintDiagonal(HDC target, const RECT& r, ui::Color from, ui::Color to) {
 
 }  // namespace
 
-void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, ui::Color to, ui::Color from,
+void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
                         TQzGradientDirection direction) {
   if (!canvas.HasHandle()) return;
-  const ui::Color f = ui::ColorToRGB(from);
-  const ui::Color t = ui::ColorToRGB(to);
+  const Color f = ui::ColorToRGB(from);
+  const Color t = ui::ColorToRGB(to);
   if (direction == dgRadial) {
     PaintDiagonal(canvas.GetHandle(), r, f, t);
     return;
@@ -76,7 +76,7 @@ void TQzGradientOptions::SetEnabled(bool v) {
   Changed();
 }
 
-void TQzGradientOptions::SetFadeColor(ui::Color v) {
+void TQzGradientOptions::SetFadeColor(Color v) {
   if (v == FFadeColor) return;
   FFadeColor = v;
   Changed();
@@ -116,7 +116,7 @@ void TQzPanel::MakeCreateParams(ui::CreateParams& params) {
   params.ClassStyle = CS_DBLCLKS;
 }
 
-void TQzPanel::SetBevelColor(ui::Color v) {
+void TQzPanel::SetBevelColor(Color v) {
   if (v == FBevelColor) return;
   FBevelColor = v;
   Invalidate();

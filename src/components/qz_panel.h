@@ -20,8 +20,8 @@ class TQzGradientOptions {
 
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool v);
-  ui::Color FadeColor() const { return FFadeColor; }
-  void SetFadeColor(ui::Color v);
+  Color FadeColor() const { return FFadeColor; }
+  void SetFadeColor(Color v);
   TQzGradientDirection Direction() const { return FDirection; }
   void SetDirection(TQzGradientDirection v);
 
@@ -33,7 +33,7 @@ class TQzGradientOptions {
   void Changed();
 
   bool FEnabled = true;
-  ui::Color FFadeColor = ui::clWindow;
+  Color FFadeColor = ui::clWindow;
   TQzGradientDirection FDirection = dgRadial;
   TQzPanel* FOwner;
 };
@@ -44,8 +44,8 @@ class TQzPanel : public ui::CustomPanel {
   ~TQzPanel() override;
   std::wstring_view ClassName() const override { return L"TQzPanel"; }
 
-  ui::Color BevelColor() const { return FBevelColor; }
-  void SetBevelColor(ui::Color v);
+  Color BevelColor() const { return FBevelColor; }
+  void SetBevelColor(Color v);
   // The frame's thickness; unlike the platform bevels it takes no room from
   // the children.
   int BevelWidth() const { return FBevelWidth; }
@@ -68,7 +68,7 @@ class TQzPanel : public ui::CustomPanel {
   void Paint() override;
 
  private:
-  ui::Color FBevelColor = 12819829;
+  Color FBevelColor = 12819829;
   int FBevelWidth = 1;
   std::unique_ptr<TQzGradientOptions> FGradient;
   bool FSpacer = false;
@@ -76,7 +76,7 @@ class TQzPanel : public ui::CustomPanel {
 
 // Paints a two-colour gradient into r of the canvas: From at the start (top,
 // left or top-left corner), To at the end. System colours are resolved first.
-void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, ui::Color to, ui::Color from,
+void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
                         TQzGradientDirection direction);
 
 }  // namespace qrl

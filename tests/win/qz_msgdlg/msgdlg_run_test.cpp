@@ -157,7 +157,7 @@ std::unique_ptr<ui::Bitmap> Capture(ui::Form& box) {
 }
 
 int DistinctColours(ui::Bitmap& bmp, RECT r) {
-  std::vector<ui::Color> seen;
+  std::vector<Color> seen;
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x)
       if (std::find(seen.begin(), seen.end(), bmp.GetPixel(x, y)) == seen.end()) seen.push_back(bmp.GetPixel(x, y));

@@ -36,9 +36,9 @@ TEST_F(GradientPaintTest, VerticalBodyBandsFallOnTheirRows) {
   bmp = Paint(580, 293);
   EXPECT_EQ(bmp->GetPixel(0, 0), 0xE6E2DBu);
   EXPECT_EQ(bmp->GetPixel(579, 8), 0xE6E2DBu);
-  EXPECT_EQ(bmp->GetPixel(0, 9), ui::RgbColor(220, 226, 230)) << "step 8 moves red first";
-  EXPECT_EQ(bmp->GetPixel(300, 291), ui::RgbColor(254, 254, 254));
-  EXPECT_EQ(bmp->GetPixel(579, 292), ui::RgbColor(254, 254, 254)) << "the last band is step 254, not white";
+  EXPECT_EQ(bmp->GetPixel(0, 9), MakeRgb(220, 226, 230)) << "step 8 moves red first";
+  EXPECT_EQ(bmp->GetPixel(300, 291), MakeRgb(254, 254, 254));
+  EXPECT_EQ(bmp->GetPixel(579, 292), MakeRgb(254, 254, 254)) << "the last band is step 254, not white";
 }
 
 TEST_F(GradientPaintTest, HorizontalBandsFallOnTheirColumns) {
@@ -64,18 +64,18 @@ TEST_F(GradientPaintTest, DiagonalRunsFromTopLeftToBottomRight) {
   EXPECT_EQ(bmp->GetPixel(511, 255), Grey(255)) << "To in the bottom-right corner";
   // Strips run parallel to the other diagonal: the top-right and bottom-left
   // corners meet in the middle of the range, and points on one strip match.
-  const int topRight = static_cast<int>(ui::RedOf(bmp->GetPixel(511, 0)));
-  const int bottomLeft = static_cast<int>(ui::RedOf(bmp->GetPixel(0, 255)));
+  const int topRight = static_cast<int>(RedOf(bmp->GetPixel(511, 0)));
+  const int bottomLeft = static_cast<int>(RedOf(bmp->GetPixel(0, 255)));
   EXPECT_NEAR(topRight, 127, 2);
   EXPECT_NEAR(bottomLeft, 127, 2);
   EXPECT_EQ(bmp->GetPixel(130, 64), bmp->GetPixel(66, 96)) << "same strip, same colour";
   // Nothing left unpainted and the colour grows along the main diagonal.
   int last = -1;
   for (int i = 0; i < 256; ++i) {
-    ui::Color c = bmp->GetPixel(2 * i, i);
+    Color c = bmp->GetPixel(2 * i, i);
     ASSERT_NE(c, 0xFF00FFu) << "unpainted at " << 2 * i << "," << i;
-    EXPECT_GE(static_cast<int>(ui::RedOf(c)), last);
-    last = static_cast<int>(ui::RedOf(c));
+    EXPECT_GE(static_cast<int>(RedOf(c)), last);
+    last = static_cast<int>(RedOf(c));
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(GradientPaintTest, ButtonizedHasTwoParts) {
   panel->SetBevelWidth(0);
   panel->Gradient().SetDirection(dgButtonized);
   panel->Gradient().SetFadeColor(ui::clBlack);
-  panel->SetColor(ui::RgbColor(200, 200, 200));
+  panel->SetColor(MakeRgb(200, 200, 200));
   // Tall enough that every band covers at least one row: Half = 510, the upper
   // part takes rows 0..510, the lower rows 511..1020.
   auto bmp = Paint(20, 1021);
@@ -115,7 +115,7 @@ TEST_F(GradientPaintTest, FrameRingsInBevelColor) {
 }
 
 // Every pixel of rows 1..h-2 and columns 1..w-2 (inside a one-pixel frame).
-bool AllInsideAre(ui::Bitmap& bmp, ui::Color c, std::string* where) {
+bool AllInsideAre(ui::Bitmap& bmp, Color c, std::string* where) {
   for (int y = 1; y < bmp.GetHeight() - 1; ++y)
     for (int x = 1; x < bmp.GetWidth() - 1; ++x)
       if (bmp.GetPixel(x, y) != c) {
@@ -126,9 +126,9 @@ bool AllInsideAre(ui::Bitmap& bmp, ui::Color c, std::string* where) {
 }
 
 TEST_F(GradientPaintTest, FadeColorEqualToColorIsFlatInEveryDirection) {
-  const ui::Color face = ::GetSysColor(COLOR_BTNFACE);
+  const Color face = ::GetSysColor(COLOR_BTNFACE);
   struct Case {
-    ui::Color color, fade, expected;
+    Color color, fade, expected;
   };
   // A system colour as Color is resolved before mixing: against its own RGB
   // value it gives the same flat area.

@@ -150,7 +150,7 @@ Ink FindInk(ui::Bitmap& bmp) {
   ink.columns.assign(bmp.GetWidth(), 0);
   for (int y = 0; y < bmp.GetHeight(); ++y)
     for (int x = 0; x < bmp.GetWidth(); ++x)
-      if (ui::RedOf(bmp.GetPixel(x, y)) < 128) {
+      if (RedOf(bmp.GetPixel(x, y)) < 128) {
         ink.left = std::min(ink.left, x);
         ink.right = std::max(ink.right, x);
         ink.top = std::min(ink.top, y);
@@ -207,7 +207,7 @@ TEST_F(CaptionTest, LongCaptionEndsWithAnEllipsis) {
   int dotsTop = 1 << 30;
   for (int y = 0; y < bmp->GetHeight(); ++y)
     for (int x = ink.right - 6; x <= ink.right; ++x)
-      if (ui::RedOf(bmp->GetPixel(x, y)) < 128) dotsTop = std::min(dotsTop, y);
+      if (RedOf(bmp->GetPixel(x, y)) < 128) dotsTop = std::min(dotsTop, y);
   EXPECT_GE(dotsTop, ink.bottom - 2) << "the caption's end is not an ellipsis";
 }
 

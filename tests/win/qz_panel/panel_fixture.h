@@ -42,6 +42,6 @@ class PanelTest : public ::testing::Test {
 };
 
 // Plain grey of the given level, as a colour value.
-constexpr ui::Color Grey(int level) { return ui::RgbColor(level, level, level); }
+constexpr Color Grey(int level) { return MakeRgb(level, level, level); }
 
 }  // namespace qrl::test
