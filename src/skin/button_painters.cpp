@@ -1,0 +1,75 @@
+#include "skin/button_painters.h"
+
+#include "core/skin_colors.h"
+#include "skin/control_canvas.h"
+#include "skin/hook_window_proc.h"
+#include "skin/primitives.h"
+#include "ui/controls/button.h"
+
+namespace qrl {
+
+namespace {
+
+enum class ButtonState { Disabled, Pressed, Hot, Normal };
+
+ButtonState StateOf(const THookWindowProc& hook) {
+  if (!hook.FControl->Enabled()) return ButtonState::Disabled;
+  if (hook.IsPressed()) return ButtonState::Pressed;
+  if (hook.IsHot()) return ButtonState::Hot;
+  return ButtonState::Normal;
+}
+
+template <class T>
+T ByState(ButtonState s, T disabled, T pressed, T hot, T normal) {
+  switch (s) {
+    case ButtonState::Disabled: return disabled;
+    case ButtonState::Pressed: return pressed;
+    case ButtonState::Hot: return hot;
+    default: return normal;
+  }
+}
+
+// Face, frame, default ring, focus rectangle and font of both button
+// painters; returns the canvas ready for the caption or glyph.
+void PaintButtonFace(ui::Canvas& canvas, THookWindowProc& hook, ui::WinControl& control, bool isDefault) {
+  const TQzButtonColors& c = CurrentSkinColors().Button;
+  const ButtonState s = StateOf(hook);
+  RECT r = control.ClientRect();
+  if (s == ButtonState::Disabled)
+    PaintGradient(canvas, r, gsVertical, c.FaceDisable, c.FaceDisable);
+  else
+    PaintGradient(canvas, r, gsSplit, ByState(s, c.Light, c.LightPress, c.LightOn, c.Light),
+                  ByState(s, c.Face, c.FacePress, c.FaceOn, c.Face));
+  canvas.GetPen().SetColor(ByState(s, c.BorderDisable, c.BorderPress, c.BorderOn, c.Border));
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  canvas.Rectangle(r);
+  r = Deflated(r, 1);
+  if (isDefault && control.Enabled()) {
+    canvas.GetPen().SetColor(c.DefaultBorder);
+    canvas.Rectangle(r);
+  }
+  if (control.Focused() && !hook.FLButtonDown && !hook.FPressed) {
+    r = Deflated(r, 1);
+    canvas.GetBrush().SetStyle(ui::BrushStyle::Solid);
+    canvas.DrawFocusRect(r);
+  }
+  canvas.GetFont().Assign(control.GetFont());
+  canvas.GetFont().SetColor(ByState(s, c.TextDisable, c.TextPress, c.TextOn, c.Text));
+}
+
+}  // namespace
+
+void PaintButton(THookWindowProc& hook) {
+  auto& control = dynamic_cast<ui::WinControl&>(*hook.FControl);
+  const auto* button = dynamic_cast<const ui::Button*>(&control);
+  ui::Canvas canvas;
+  OpenClientCanvas(canvas, control);
+  PaintButtonFace(canvas, hook, control, button && button->Default());
+  RECT r = control.ClientRect();
+  r.left += 3;
+  r.right -= 3;
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  canvas.DrawText(control.Text(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+}  // namespace qrl

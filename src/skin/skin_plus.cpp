@@ -1,0 +1,144 @@
+#include "skin/skin_plus.h"
+
+#include <algorithm>
+
+#include "skin/hook_window_proc.h"
+#include "skin/skin_kinds.h"
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/form_reader.h"
+#include "ui/screen.h"
+#include "ui/win_control.h"
+
+namespace qrl {
+
+namespace {
+
+void Erase(std::vector<ui::Component*>& list, ui::Component* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+// A queued component that is (still) a form, or null.
+ui::Form* QueuedForm(ui::Component* c) {
+  if (c->Destroying()) return nullptr;
+  return dynamic_cast<ui::Form*>(c);
+}
+
+}  // namespace
+
+TQzSkinPlus::TQzSkinPlus(ui::Component* owner)
+    : ui::Component(owner), FColors(std::make_unique<TQzSkinColors>()) {
+  ui::Screen& screen = ui::GetScreen();
+  FOldNotifyFormChange = screen.OnActiveFormChange;
+  screen.OnActiveFormChange = [this](ui::Component* sender) { ScreenActiveFormChange(sender); };
+  ui::GetApplication().HookMainWindow(MainHook());
+}
+
+TQzSkinPlus::~TQzSkinPlus() {
+  ui::GetApplication().UnhookMainWindow(MainHook());
+  ui::GetScreen().OnActiveFormChange = FOldNotifyFormChange;
+  FFormList.clear();
+  FFormMenuList.clear();
+  // The hooks are owned components: they go with this one. SkinColors keeps
+  // pointing at the scheme only while it lives.
+  if (SkinColors == FColors.get()) SkinColors = nullptr;
+  BeginDestroy();
+  DestroyComponents();
+}
+
+void TQzSkinPlus::Loaded() {
+  ui::Component::Loaded();
+  SkinColors = FColors.get();
+  if (FActive) InitAllForms();
+}
+
+void TQzSkinPlus::SetActive(bool value) {
+  if (value == FActive) return;
+  FActive = value;
+  if (value && !Loading()) InitAllForms();
+}
+
+void TQzSkinPlus::Notification(ui::Component* component, ui::Operation operation) {
+  ui::Component::Notification(component, operation);
+  if (!FActive || component == this) return;
+  if (operation == ui::Operation::Insert) {
+    if (std::find(FFormList.begin(), FFormList.end(), component) == FFormList.end()) {
+      FFormList.push_back(component);
+      FFormMenuList.push_back(component);
+    }
+  } else {
+    Erase(FFormList, component);
+    Erase(FFormMenuList, component);
+  }
+}
+
+void TQzSkinPlus::InitAllForms() {
+  ui::Screen& screen = ui::GetScreen();
+  for (int i = 0; i < screen.FormCount(); ++i) {
+    ui::Form* form = screen.Forms(i);
+    InitForm(form);
+    InitControls(form);
+  }
+}
+
+void TQzSkinPlus::ScreenActiveFormChange(ui::Component* sender) {
+  if (FOldNotifyFormChange) FOldNotifyFormChange(sender);
+  while (!FFormList.empty()) {
+    ui::Component* first = FFormList.front();
+    if (ui::Form* form = QueuedForm(first)) {
+      InitForm(form);
+      InitControls(form);
+    }
+    // The set-up may have changed the queue; drop exactly this entry.
+    auto it = std::find(FFormList.begin(), FFormList.end(), first);
+    if (it != FFormList.end()) FFormList.erase(it);
+  }
+}
+
+bool TQzSkinPlus::MainWindowHook(ui::Message&) {
+  while (!Destroying() && !FFormMenuList.empty()) {
+    ui::Component* first = FFormMenuList.front();
+    if (ui::Form* form = QueuedForm(first)) InitForm(form);
+    auto it = std::find(FFormMenuList.begin(), FFormMenuList.end(), first);
+    if (it != FFormMenuList.end()) FFormMenuList.erase(it);
+  }
+  return false;
+}
+
+void TQzSkinPlus::InitForm(ui::Form* form) {
+  const Color face = CurrentSkinColors().Form.Face;
+  if (face == clNone || Skipped(*form)) return;
+  form->SetColor(face);
+}
+
+void TQzSkinPlus::InitControls(ui::WinControl* parent) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    ui::Control* child = parent->Controls(i);
+    if (Skipped(*child)) continue;
+    if (!THookWindowProc::IsHooked(*child)) {
+      HookControl(child);
+      child->Repaint();
+    }
+    if (auto* wc = dynamic_cast<ui::WinControl*>(child); wc && wc->ControlCount() > 0) InitControls(wc);
+  }
+}
+
+void TQzSkinPlus::HookControl(ui::Control* control) {
+  if (!IsSkinnableControl(*control)) return;
+  auto* hook = new THookWindowProc(this, control);
+  control->WindowProc = hook->Method();
+}
+
+void RegisterSkinClasses() {
+  using V = const ui::PropValue&;
+  ui::ClassRegistry& r = ui::ClassRegistry::Instance();
+  if (r.Find(L"TQzSkinPlus")) return;
+  r.Register<TQzSkinPlus>(L"TQzSkinPlus", L"TComponent")
+      .Prop<TQzSkinPlus>(L"Active", [](TQzSkinPlus& x, V v) { x.SetActive(v.AsBool()); })
+      .Prop<TQzSkinPlus>(L"SkipTag", [](TQzSkinPlus& x, V v) { x.SetSkipTag(v.AsInt()); })
+      .PropGroup<TQzSkinPlus>(L"Colors", [](TQzSkinPlus& x, std::wstring_view rest, V v) {
+        if (!x.Colors().Set(rest, v.AsColor())) v.Fail("unknown skin colour");
+      });
+}
+
+}  // namespace qrl
