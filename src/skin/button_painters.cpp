@@ -4,7 +4,9 @@
 #include "skin/control_canvas.h"
 #include "skin/hook_window_proc.h"
 #include "skin/primitives.h"
+#include "ui/controls/bit_btn.h"
 #include "ui/controls/button.h"
+#include "ui/gdi/bitmap.h"
 
 namespace qrl {
 
@@ -70,6 +72,33 @@ void PaintButton(THookWindowProc& hook) {
   r.right -= 3;
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
   canvas.DrawText(control.Text(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void PaintBitBtn(THookWindowProc& hook) {
+  auto& button = dynamic_cast<ui::BitBtn&>(*hook.FControl);
+  ui::Canvas canvas;
+  OpenClientCanvas(canvas, button);
+  PaintButtonFace(canvas, hook, button, button.Default());
+  // The cell of the glyph that fits the state.
+  const int cells = button.NumGlyphs();
+  ui::Bitmap& glyph = button.Glyph();
+  const int w = cells > 0 ? glyph.GetWidth() / cells : 0;
+  const int h = glyph.GetHeight();
+  int index = 0;
+  if (!button.Enabled() && cells > 1)
+    index = 1;
+  else if (hook.FLButtonDown && cells > 2)
+    index = 2;
+  ui::Bitmap work;
+  if (w > 0 && h > 0) {
+    work.SetSize(w, h);
+    RECT dest{0, 0, w, h};
+    RECT src{index * w, 0, (index + 1) * w, h};
+    work.GetCanvas().CopyRect(dest, glyph.GetCanvas(), src);
+  }
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  DrawGlyphAndText(canvas, button.ClientRect(), work, button.Text(), button.Spacing(),
+                   static_cast<int>(button.Layout()), hook.FLButtonDown || hook.FPressed, true);
 }
 
 }  // namespace qrl

@@ -118,6 +118,7 @@ void THookWindowProc::PaintControl() {
   if (!wc || !wc->HandleAllocated()) return;
   switch (PainterFor(*FControl)) {
     case SkinPainter::EditFrame: PaintEditFrame(*this); break;
+    case SkinPainter::BitBtn: PaintBitBtn(*this); break;
     case SkinPainter::Button: PaintButton(*this); break;
     default: break;
   }

@@ -1,8 +1,10 @@
 #include "skin/skin_kinds.h"
 
+#include "ui/controls/bit_btn.h"
 #include "ui/controls/button.h"
 #include "ui/controls/button_control.h"
 #include "ui/controls/edit.h"
+#include "ui/controls/rich_edit.h"
 
 namespace qrl {
 
@@ -14,11 +16,12 @@ bool Is(const ui::Control& c) {
 }  // namespace
 
 bool IsSkinnableControl(const ui::Control& c) {
-  return Is<ui::Edit>(c) || Is<ui::ButtonControl>(c);
+  return Is<ui::Edit>(c) || Is<ui::RichEdit>(c) || Is<ui::ButtonControl>(c);
 }
 
 SkinPainter PainterFor(const ui::Control& c) {
-  if (Is<ui::Edit>(c)) return SkinPainter::EditFrame;
+  if (Is<ui::Edit>(c) || Is<ui::RichEdit>(c)) return SkinPainter::EditFrame;
+  if (Is<ui::BitBtn>(c)) return SkinPainter::BitBtn;
   if (Is<ui::Button>(c)) return SkinPainter::Button;
   return SkinPainter::None;
 }
