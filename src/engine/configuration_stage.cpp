@@ -1,0 +1,228 @@
+#include "engine/configuration_stage.h"
+
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "core/compile_command.h"
+#include "core/config_format.h"
+#include "core/encoding.h"
+#include "core/ide_versions.h"
+#include "core/package_source.h"
+#include "core/registration.h"
+#include "core/text_functions.h"
+#include "engine/copy_stage.h"
+#include "engine/registry_values.h"
+#include "engine/safe_file.h"
+#include "ui/handles.h"
+
+namespace qrl {
+
+namespace {
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return false;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, got);
+  }
+}
+
+// The file's lines; false when it cannot be read or has no line at all.
+bool LoadLines(const std::wstring& path, TextLines& lines) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return false;
+  lines = ReadTextLines(bytes);
+  return !lines.empty();
+}
+
+void SaveLines(const std::wstring& path, const TextLines& lines) {
+  if (!WriteFileSafely(path, EncodeTextLines(lines)))
+    throw EngineError("cannot save " + TextToUtf8(path));
+}
+
+std::vector<bool> CheckedFlags(const InstallChoice& choice) {
+  std::vector<bool> checked(choice.unitFiles.size());
+  for (std::size_t i = 0; i < checked.size(); ++i)
+    checked[i] = choice.isChecked && choice.isChecked(static_cast<int>(i));
+  return checked;
+}
+
+std::wstring InInstallDir(const InstallChoice& choice, const std::wstring& name) {
+  return JoinPath(choice.installDir, name);
+}
+
+OutputDirs ReadOutputDirsFor(const InstallChoice& choice, OutputDirRoutine routine) {
+  const OutputDirPlan plan = OutputDirPlanFor(choice.version);
+  if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
+  std::vector<std::wstring> dpl, dcp;
+  for (const std::wstring& subkey : plan.librarySubkeys) {
+    const std::wstring key = plan.ideKey + L"\\" + subkey;
+    dpl.push_back(ReadRegistryString(RegistryRoot::CurrentUser, key, kPackageDplOutput));
+    dcp.push_back(ReadRegistryString(RegistryRoot::CurrentUser, key, kPackageDcpOutput));
+  }
+  const std::wstring source =
+      plan.usesIdeRootDir
+          ? std::wstring()
+          : ReadRegistryString(plan.macroSource.root, plan.macroSource.key, plan.macroSource.value);
+  const OutputDirs dirs = ResolveOutputDirs(choice.version, PickLibraryValue(dpl),
+                                            PickLibraryValue(dcp), choice.ideRootDir, source,
+                                            choice.installDir);
+  return CreateOutputDirs(dirs, choice.installDir);
+}
+
+// Runs one package through the compiler in the installation folder; the
+// process's folder is put back afterwards.
+void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool hasShortForm,
+                 PackageKind kind) {
+  const std::wstring previous = CurrentDirSlash();
+  if (!::SetCurrentDirectoryW(choice.installDir.c_str()))
+    throw EngineError("cannot make the installation folder current");
+  const std::wstring line = CompilerCommandLine(program, hasShortForm, choice.version, kind);
+  RunAndWaitToFile(line, SW_HIDE, InInstallDir(choice, CompilerLogFile(choice.version, kind)));
+  ::SetCurrentDirectoryW(previous.c_str());
+}
+
+}  // namespace
+
+bool WriteRuntimePackage(const InstallChoice& choice) {
+  const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Runtime));
+  TextLines lines;
+  if (!LoadLines(path, lines)) return false;
+  SaveLines(path, ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
+                                        CheckedFlags(choice), choice.hasSources));
+  return true;
+}
+
+bool WriteDesignPackage(const InstallChoice& choice) {
+  const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design));
+  TextLines lines;
+  if (!LoadLines(path, lines)) return false;
+  const auto exists = [&](const std::wstring& name) { return IsFile(InInstallDir(choice, name)); };
+  SaveLines(path, ComposeDesignPackage(lines, choice.version, exists));
+  return true;
+}
+
+void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs) {
+  const struct {
+    std::wstring file;
+    std::vector<std::wstring> args;
+  } configs[] = {
+      {RuntimePackageName(choice.version) + L".cfg",
+       RuntimeConfigArguments(dirs.dplOutputDir, dirs.dcpOutputDir)},
+      {DesignPackageName(choice.version) + L".cfg",
+       DesignConfigArguments(dirs.dplOutputDir, dirs.dcpOutputDir)},
+  };
+  for (const auto& config : configs) {
+    const std::wstring path = InInstallDir(choice, config.file);
+    if (!IsFile(path)) continue;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) throw EngineError("cannot read " + TextToUtf8(path));
+    SaveLines(path, FormatConfigLines(ReadTextLines(bytes), config.args));
+  }
+}
+
+OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
+  dirs = EnsureOutputDirs(std::move(dirs), installDir);
+  CreateFolderTree(dirs.dplOutputDir);
+  CreateFolderTree(dirs.dcpOutputDir);
+  return dirs;
+}
+
+OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice) {
+  return ReadOutputDirsFor(choice, OutputDirRoutine::Delphi);
+}
+OutputDirs ReadOutputDirsBds(const InstallChoice& choice) {
+  return ReadOutputDirsFor(choice, OutputDirRoutine::Bds);
+}
+OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice) {
+  return ReadOutputDirsFor(choice, OutputDirRoutine::CodeGear);
+}
+OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice) {
+  return ReadOutputDirsFor(choice, OutputDirRoutine::Embarcadero);
+}
+OutputDirs ReadOutputDirs(const InstallChoice& choice) {
+  return ReadOutputDirsFor(choice, OutputDirRoutineFor(choice.version));
+}
+
+std::int64_t FileAgeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return kNoFile;
+  FILETIME local;
+  WORD date = 0, time = 0;
+  if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
+      !::FileTimeToDosDateTime(&local, &date, &time))
+    return kNoFile;
+  return (static_cast<std::int64_t>(date) << 16) | time;
+}
+
+bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
+                    const std::function<void(int)>& delay) {
+  const std::wstring package =
+      RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir);
+  const FileAge before = FileAgeOf(package);
+  if (delay) delay(500);
+
+  const std::wstring compiler = JoinPath(choice.ideRootDir, kCompilerRelativePath);
+  const std::wstring shortPath = ShortPathName(compiler);
+  const bool hasShortForm = !shortPath.empty();
+  const std::wstring program = hasShortForm ? shortPath : compiler;
+
+  RunCompiler(choice, program, hasShortForm, PackageKind::Runtime);
+  if (IsFile(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
+    RunCompiler(choice, program, hasShortForm, PackageKind::Design);
+  if (delay) delay(1500);
+  return CompilationSucceeded(before, FileAgeOf(package));
+}
+
+void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs) {
+  const int v = choice.version;
+  const std::wstring ideKey = IdeKeyPath(v);
+  const auto user = RegistryRoot::CurrentUser;
+
+  const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
+  const std::wstring known = ideKey + L"\\" + kKnownPackagesSubkey;
+  if (IsFile(runtime)) WriteRegistryString(user, known, runtime, kRuntimePackageDescription);
+  const std::wstring design = DesignPackagePath(v, runtime);
+  if (IsFile(design)) WriteRegistryString(user, known, design, kDesignPackageDescription);
+
+  const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
+  for (const std::wstring& subkey : SearchPathKeys(v)) {
+    const std::wstring key = ideKey + L"\\" + subkey;
+    const auto merged = MergeSearchPath(ReadRegistryString(user, key, SearchPathNames(v)), entry);
+    if (merged) WriteRegistryString(user, key, SearchPathNames(v), *merged);
+  }
+
+  std::vector<PaletteComponent> components;
+  for (std::size_t i = 0; i < choice.componentNames.size(); ++i) {
+    PaletteComponent c;
+    c.unitFile = i < choice.unitFiles.size() ? choice.unitFiles[i] : std::wstring();
+    c.componentName = choice.componentNames[i];
+    c.paletteName = i < choice.paletteNames.size() ? choice.paletteNames[i] : std::wstring();
+    c.checked = choice.isChecked && choice.isChecked(static_cast<int>(i));
+    components.push_back(std::move(c));
+  }
+  const std::wstring palette = ideKey + L"\\" + kPaletteSubkey;
+  for (const wchar_t* suffix : PaletteSuffixes) {
+    const std::wstring name = PaletteValueName(suffix);
+    const std::wstring value =
+        BuildPaletteValue(ReadRegistryString(user, palette, name), suffix, v, components);
+    if (!value.empty()) WriteRegistryString(user, palette, name, value);
+  }
+
+  WriteRegistryString(RegistryRoot::LocalMachine, ideKey, kPathQrlValue, choice.installDir);
+}
+
+}  // namespace qrl

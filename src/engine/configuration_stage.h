@@ -1,0 +1,86 @@
+// The configuration stage's work: the package sources rewritten for the
+// components chosen, the IDE's package output folders, the compiler
+// configurations filled, the compiler run and the library registered in the
+// IDE. The form runs the steps, shows the marks and the messages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/output_dirs.h"
+
+namespace qrl {
+
+// What the stage works on, as the wizard left it.
+struct InstallChoice {
+  int version = 0;
+  std::wstring installDir;
+  std::wstring ideRootDir;
+  bool hasSources = false;
+  std::vector<std::wstring> unitFiles;
+  std::vector<std::wstring> componentNames;
+  std::vector<std::wstring> paletteNames;
+  // Whether component i is checked in the list the user saw (mapped back by
+  // name by the caller).
+  std::function<bool(int)> isChecked;
+};
+
+// An error that ends the stage with its unknown-error message.
+class EngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const wchar_t* kPackageSourceErrorMessage =
+    L"Ocorreram erros durante a adição de informações à biblioteca.";
+inline constexpr const wchar_t* kUnknownErrorMessage =
+    L"Um erro desconhecido ocorreu durante a finalização da instalação.";
+inline constexpr const wchar_t* kSuccessMessage =
+    L"Parabéns! A instalação dos componentes foi concluída com sucesso.";
+inline constexpr const wchar_t* kManualInstallWarning =
+    L"A instalação automática não foi possível. Na tela seguinte você receberá as|"
+    L"instruções sobre como fazer a instalação <b>manual<b> dos componentes.";
+
+// Rewrites QRLLib{v}0.dpk / QRLDsg{v}0.dpk in the installation folder. False
+// (file untouched) when the source is missing, unreadable or empty; throws
+// EngineError when the new text cannot be saved (the old file stays whole).
+bool WriteRuntimePackage(const InstallChoice& choice);
+bool WriteDesignPackage(const InstallChoice& choice);
+
+// Fills the output folders into QRLLib{v}0.cfg and QRLDsg{v}0.cfg where they
+// exist. Throws ConfigFormatError for a template that does not fit and
+// EngineError when a file cannot be saved.
+void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs);
+
+// The IDE's package output folders for the version (empty for 3 and 4),
+// created when missing. Each routine serves its versions; ReadOutputDirs picks
+// the one for choice.version.
+OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice);
+OutputDirs ReadOutputDirsBds(const InstallChoice& choice);
+OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice);
+OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice);
+OutputDirs ReadOutputDirs(const InstallChoice& choice);
+// Empty folders fall back to the installation folder; missing ones are
+// created with their parents.
+OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir);
+
+// The file's modification time in packed DOS form (local time), -1 when it
+// is missing or a folder.
+std::int64_t FileAgeOf(const std::wstring& path);
+
+// Compiles the runtime package (and the design package when its source
+// exists) with the IDE's compiler, started in the installation folder with
+// the package file name alone and its output sent to QRLLib{v}0.log /
+// QRLDsg{v}0.log. True when the compiled runtime package exists afterwards
+// with a changed date. `delay` is called with the pauses in milliseconds.
+// Throws EngineError when the installation folder cannot be made current.
+bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
+                    const std::function<void(int)>& delay);
+
+// Known packages, search path, palette pages and PathQRL.
+void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs);
+
+}  // namespace qrl

@@ -1,0 +1,134 @@
+#include "engine/copy_stage.h"
+
+#include <windows.h>
+
+#include "core/copy_rules.h"
+#include "core/text_functions.h"
+#include "engine/safe_file.h"
+#include "setup/cab_files.h"
+#include "setup/work_dir.h"
+#include "ui/handles.h"
+
+namespace qrl {
+
+namespace {
+
+std::wstring WithSlash(std::wstring folder) {
+  if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+constexpr const wchar_t* kHelpFileName = L"QRLLib.hlp";
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool CreateFolderTree(const std::wstring& folder) {
+  std::wstring path = folder;
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  if (path.empty()) return false;
+  if (IsFolder(path)) return true;
+  const auto slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos && slash > 0) CreateFolderTree(path.substr(0, slash));
+  return ::CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path);
+}
+
+std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
+  switch (outcome) {
+    case CopyOutcome::Ok: return {};
+    case CopyOutcome::Cancelled:
+      return L"O processo de cópia dos arquivos foi interrompido pelo usuário.|"
+             L"A instalação não foi completada.";
+    case CopyOutcome::CopyError:
+      return L"Ocorreu um erro durante o processo de cópia dos arquivos.|"
+             L"A instalação não foi completada.";
+    case CopyOutcome::WorkFolderError:
+      return L"Ocorreu um erro ao criar o diretório temporário.|";
+    case CopyOutcome::ArchiveError:
+      return L"Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg.";
+  }
+  return {};
+}
+
+bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
+                       const std::wstring& destDir, const std::wstring& fileName) {
+  const CopyCallbacks& cb = job.callbacks;
+  if (cb.advanceProgress) cb.advanceProgress();
+  if (cb.cancelRequested && cb.cancelRequested()) return false;
+
+  std::vector<bool> checked(job.unitFiles.size());
+  for (std::size_t i = 0; i < checked.size(); ++i)
+    checked[i] = job.isChecked && job.isChecked(static_cast<int>(i));
+  // The help file is named by no component, yet its pass is there to copy it.
+  const bool helpFile = TextEquals(fileName, kHelpFileName);
+  if (!helpFile && !IsFileWanted(fileName, job.version, job.unitFiles, checked)) return true;
+
+  const std::wstring target = JoinPath(destDir, fileName);
+  if (cb.showFile)
+    cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
+  return CopyFileSafely(JoinPath(sourceDir, fileName), target);
+}
+
+bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
+                     const std::wstring& destDir, const std::wstring& mask) {
+  const std::wstring source = WithSlash(sourceDir);
+  const std::wstring dest = WithSlash(destDir);
+  CreateFolderTree(source);
+  CreateFolderTree(dest);
+
+  WIN32_FIND_DATAW found;
+  ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));
+  if (!find) return true;
+  bool ok = true;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    ok = CopyComponentFile(job, source, dest, found.cFileName);
+  } while (ok && ::FindNextFileW(find.get(), &found));
+  return ok;
+}
+
+CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
+  const CopyCallbacks& cb = job.callbacks;
+  const std::wstring work = CreateWorkDir();
+  if (work.empty()) return CopyOutcome::WorkFolderError;
+
+  // The work folder goes whatever happens: a failed extraction leaves
+  // nothing the user could use in it.
+  struct RemoveWork {
+    const std::wstring& folder;
+    ~RemoveWork() {
+      DeleteFiles(folder, L"*.*");
+      ::RemoveDirectoryW(folder.c_str());
+    }
+  } removeWork{work};
+
+  int count = 0;
+  if (!ExtractPackage(packageFile, work, count)) return CopyOutcome::ArchiveError;
+  if (cb.setProgress) cb.setProgress(0, count);
+
+  const auto inArchive = [&](const std::wstring& name) { return IsFile(JoinPath(work, name)); };
+  const auto inInstallDir = [&](const std::wstring& name) {
+    return IsFile(JoinPath(job.installDir, name));
+  };
+  bool ok = true;
+  for (const CopyStep& step : CopySteps(job.version)) {
+    if (!ok) break;
+    if (CopyStepApplies(step, inArchive, inInstallDir))
+      ok = CopyFilesByMask(job, work, job.installDir, step.mask);
+  }
+  if (cb.setProgress) cb.setProgress(count, count);
+  if (ok) return CopyOutcome::Ok;
+  return cb.cancelRequested && cb.cancelRequested() ? CopyOutcome::Cancelled
+                                                    : CopyOutcome::CopyError;
+}
+
+}  // namespace qrl

@@ -1,0 +1,60 @@
+// The copy stage's work: the archive unpacked into a work folder of its own,
+// the wanted files copied into the installation folder in four passes, the
+// work folder removed. The form shows progress and messages through the
+// callbacks and the outcome.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/path_shortening.h"
+
+namespace qrl {
+
+struct CopyCallbacks {
+  // Progress bar: maximum and position set at once, then advanced by one.
+  std::function<void(int position, int maximum)> setProgress;
+  std::function<void()> advanceProgress;
+  // Processes pending messages; true once the user has pressed Cancel.
+  std::function<bool()> cancelRequested;
+  // The file label's text (already shortened).
+  std::function<void(const std::wstring&)> showFile;
+  // The label's font, for shortening the path; without one the path is
+  // shown whole.
+  TextMeasure measure;
+  int labelWidth = 364;
+};
+
+struct CopyJob {
+  int version = 0;
+  std::wstring installDir;
+  std::vector<std::wstring> unitFiles;
+  // Whether component i (of unitFiles) is checked in the list the user saw.
+  std::function<bool(int)> isChecked;
+  CopyCallbacks callbacks;
+};
+
+enum class CopyOutcome { Ok, Cancelled, CopyError, WorkFolderError, ArchiveError };
+
+// The user's message for an outcome; empty for Ok.
+std::wstring CopyOutcomeMessage(CopyOutcome outcome);
+
+// One file unless it belongs to an unchecked component. True when copied or
+// skipped; false when cancelled or the copy failed (the old file stays whole).
+bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
+                       const std::wstring& destDir, const std::wstring& fileName);
+
+// Every file of sourceDir matching mask (not folders), through
+// CopyComponentFile; both folders are created with their parents first.
+// False at the first file that fails.
+bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
+                     const std::wstring& destDir, const std::wstring& mask);
+
+// The whole stage for the archive `packageFile`.
+CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile);
+
+// Creates a folder with all missing parents; true when it exists afterwards.
+bool CreateFolderTree(const std::wstring& folder);
+
+}  // namespace qrl
