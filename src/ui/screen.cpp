@@ -7,8 +7,10 @@
 namespace qrl::ui {
 
 Screen& GetScreen() {
-  static Screen screen;
-  return screen;
+  // Never destroyed: forms still leave it while the application object is
+  // destroyed at program exit, after other statics are gone.
+  static Screen* screen = new Screen();
+  return *screen;
 }
 
 Screen::Screen() : default_font_(std::make_unique<ui::Font>()) {}

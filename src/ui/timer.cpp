@@ -9,9 +9,11 @@ namespace qrl::ui {
 namespace {
 
 // Timers live on one message-only window; the timer id is the object's address.
+// Never destroyed, for the same reason as the screen: timers owned by forms go
+// when the application object is destroyed at program exit.
 std::set<Timer*>& LiveTimers() {
-  static std::set<Timer*> timers;
-  return timers;
+  static auto* timers = new std::set<Timer*>();
+  return *timers;
 }
 
 LRESULT CALLBACK TimerWndProc(HWND wnd, UINT msg, WPARAM wparam, LPARAM lparam) {
