@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "components/comp_collector.h"
+#include "components/drive_list_classes.h"
 #include "components/qz_lib_functions.h"
 #include "components/qz_msg_dlg.h"
 #include "components/qz_panel.h"
@@ -126,6 +127,7 @@ void RegisterComponentClasses() {
     RegisterPanel(r);
     RegisterMsgDlg(r);
     RegisterQzLibFunctions(r);
+    RegisterDriveListClasses(r);
     return true;
   }();
   (void)done;

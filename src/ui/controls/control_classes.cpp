@@ -1,6 +1,13 @@
 #include "ui/controls/control_classes.h"
 
 #include "ui/controls/bit_btn.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/check_list_box.h"
+#include "ui/controls/drive_lists.h"
+#include "ui/controls/list_controls.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/rich_edit.h"
 #include "ui/form_reader.h"
 #include "ui/gdi/bitmap.h"
@@ -61,11 +68,102 @@ void RegisterRichEdit(ClassRegistry& r) {
       .Prop<RichEdit>(L"OnChange", [](RichEdit& x, V v) { x.OnChange = v.AsEvent<NotifyEvent>(); });
 }
 
+ui::Alignment AlignmentOf(V v) {
+  return v.AsEnum<ui::Alignment>({{L"taLeftJustify", ui::Alignment::LeftJustify},
+                                  {L"taRightJustify", ui::Alignment::RightJustify},
+                                  {L"taCenter", ui::Alignment::Center}});
+}
+
+CheckState CheckStateOf(V v) {
+  return v.AsEnum<CheckState>(
+      {{L"cbUnchecked", CheckState::Unchecked}, {L"cbChecked", CheckState::Checked}, {L"cbGrayed", CheckState::Grayed}});
+}
+
+void RegisterButtonsAndTexts(ClassRegistry& r) {
+  r.Register<CheckBox>(L"TCheckBox", L"TButtonControl")
+      .Prop<CheckBox>(L"State", [](CheckBox& x, V v) { x.SetState(CheckStateOf(v)); })
+      .Prop<CheckBox>(L"Checked", [](CheckBox& x, V v) { x.SetChecked(v.AsBool()); })
+      .Prop<CheckBox>(L"AllowGrayed", [](CheckBox& x, V v) { x.SetAllowGrayed(v.AsBool()); })
+      .Prop<CheckBox>(L"Alignment", [](CheckBox& x, V v) { x.SetAlignment(AlignmentOf(v)); })
+      .Prop<CheckBox>(L"WordWrap", [](CheckBox& x, V v) { x.SetWordWrap(v.AsBool()); });
+  r.Register<Memo>(L"TMemo", L"TEdit")
+      .Prop<Memo>(L"Lines.Strings", [](Memo& x, V v) { x.Lines().Assign(v.AsList()); })
+      .Prop<Memo>(L"ScrollBars", [](Memo& x, V v) { x.SetScrollBars(ScrollStyleOf(v)); })
+      .Prop<Memo>(L"WordWrap", [](Memo& x, V v) { x.SetWordWrap(v.AsBool()); });
+  r.Register<ProgressBar>(L"TProgressBar", L"TWinControl")
+      .Prop<ProgressBar>(L"Min", [](ProgressBar& x, V v) { x.SetMin(v.AsInt()); })
+      .Prop<ProgressBar>(L"Max", [](ProgressBar& x, V v) { x.SetMax(v.AsInt()); })
+      .Prop<ProgressBar>(L"Position", [](ProgressBar& x, V v) { x.SetPosition(v.AsInt()); })
+      .Prop<ProgressBar>(L"Step", [](ProgressBar& x, V v) { x.SetStep(v.AsInt()); })
+      .Prop<ProgressBar>(L"BarColor", [](ProgressBar& x, V v) { x.SetBarColor(v.AsColor()); });
+}
+
+void RegisterPages(ClassRegistry& r) {
+  r.Register<PageControl>(L"TPageControl", L"TWinControl")
+      .RefProp<PageControl>(L"ActivePage",
+                            [](PageControl& x, Component* c) {
+                              auto* sheet = dynamic_cast<TabSheet*>(c);
+                              if (!sheet) throw std::runtime_error("ActivePage must name a tab sheet");
+                              x.SetActivePage(sheet);
+                            })
+      .Prop<PageControl>(L"Style",
+                         [](PageControl& x, V v) {
+                           x.SetStyle(v.AsEnum<TabStyle>({{L"tsTabs", TabStyle::Tabs},
+                                                          {L"tsButtons", TabStyle::Buttons},
+                                                          {L"tsFlatButtons", TabStyle::FlatButtons}}));
+                         })
+      .Prop<PageControl>(L"TabPosition",
+                         [](PageControl& x, V v) {
+                           x.SetTabPosition(v.AsEnum<TabPosition>({{L"tpTop", TabPosition::Top},
+                                                                   {L"tpBottom", TabPosition::Bottom},
+                                                                   {L"tpLeft", TabPosition::Left},
+                                                                   {L"tpRight", TabPosition::Right}}));
+                         })
+      .Prop<PageControl>(L"OnChange", [](PageControl& x, V v) { x.OnChange = v.AsEvent<NotifyEvent>(); });
+  r.Register<TabSheet>(L"TTabSheet", L"TCustomControl")
+      .Prop<TabSheet>(L"TabVisible", [](TabSheet& x, V v) { x.SetTabVisible(v.AsBool()); })
+      .Prop<TabSheet>(L"ImageIndex", [](TabSheet& x, V v) { x.SetImageIndex(v.AsInt()); });
+}
+
+void RegisterLists(ClassRegistry& r) {
+  r.Register(L"TCustomListControl", L"TWinControl", nullptr)
+      .Prop<ListControl>(L"Items.Strings", [](ListControl& x, V v) { x.Items().Assign(v.AsList()); })
+      .Prop<ListControl>(L"ItemIndex", [](ListControl& x, V v) { x.SetItemIndex(v.AsInt()); })
+      .Prop<ListControl>(L"ItemHeight", [](ListControl& x, V v) { x.SetItemHeight(v.AsInt()); })
+      .Prop<ListControl>(L"Sorted", [](ListControl& x, V v) { x.SetSorted(v.AsBool()); })
+      .Prop<ListControl>(L"OnChange", [](ListControl& x, V v) { x.OnChange = v.AsEvent<NotifyEvent>(); })
+      .Prop<ListControl>(L"OnDrawItem", [](ListControl& x, V v) { x.OnDrawItem = v.AsEvent<DrawItemEvent>(); });
+  r.Register(L"TCustomListBox", L"TCustomListControl", nullptr)
+      .Prop<CustomListBox>(L"Style",
+                           [](CustomListBox& x, V v) {
+                             x.SetStyle(v.AsEnum<ListBoxStyle>({{L"lbStandard", ListBoxStyle::Standard},
+                                                                {L"lbOwnerDrawFixed", ListBoxStyle::OwnerDrawFixed}}));
+                           })
+      .Prop<CustomListBox>(L"Columns", [](CustomListBox& x, V v) { x.SetColumns(v.AsInt()); });
+  r.Register<ListBox>(L"TListBox", L"TCustomListBox");
+  r.Register<CheckListBox>(L"TCheckListBox", L"TCustomListBox")
+      .Prop<CheckListBox>(L"AllowGrayed", [](CheckListBox& x, V v) { x.SetAllowGrayed(v.AsBool()); })
+      .Prop<CheckListBox>(L"OnClickCheck", [](CheckListBox& x, V v) { x.OnClickCheck = v.AsEvent<NotifyEvent>(); });
+  r.Register<DirectoryListBox>(L"TDirectoryListBox", L"TCustomListBox");
+  r.Register(L"TCustomComboBox", L"TCustomListControl", nullptr)
+      .Prop<CustomComboBox>(L"Style", [](CustomComboBox& x, V v) {
+        x.SetStyle(v.AsEnum<ComboStyle>({{L"csDropDown", ComboStyle::DropDown},
+                                         {L"csSimple", ComboStyle::Simple},
+                                         {L"csDropDownList", ComboStyle::DropDownList},
+                                         {L"csOwnerDrawFixed", ComboStyle::OwnerDrawFixed}}));
+      });
+  r.Register<ComboBox>(L"TComboBox", L"TCustomComboBox");
+  r.Register<DriveComboBox>(L"TDriveComboBox", L"TCustomComboBox");
+}
+
 }  // namespace
 
 void RegisterControlClasses(ClassRegistry& r) {
   RegisterBitBtn(r);
   RegisterRichEdit(r);
+  RegisterButtonsAndTexts(r);
+  RegisterPages(r);
+  RegisterLists(r);
 }
 
 }  // namespace qrl::ui

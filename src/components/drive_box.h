@@ -1,0 +1,31 @@
+// TQzDriveBox: the drive combo box drawn with the shell's icons and display
+// names (the drive's own icon and label) instead of stock bitmaps.
+#pragma once
+
+#include <memory>
+
+#include "ui/controls/drive_lists.h"
+#include "ui/gdi/image_list.h"
+
+namespace qrl {
+
+class TQzDriveBox : public ui::DriveComboBox {
+ public:
+  explicit TQzDriveBox(ui::Component* owner);
+  ~TQzDriveBox() override;
+  std::wstring_view ClassName() const override { return L"TQzDriveBox"; }
+
+  // Item height = the larger of the font's text height on the screen and the
+  // icon height + 2.
+  void UpdateItemHeight();
+  const ui::ImageList& Images() const { return *FImgs; }
+
+ protected:
+  void DrawItem(int index, const RECT& rect, UINT state) override;
+  void FontChanged() override;
+
+ private:
+  std::unique_ptr<ui::ImageList> FImgs;
+};
+
+}  // namespace qrl

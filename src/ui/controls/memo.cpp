@@ -1,0 +1,36 @@
+#include "ui/controls/memo.h"
+
+namespace qrl::ui {
+
+Memo::Memo(Component* owner) : Edit(owner) { SetBounds(0, 0, 185, 89); }
+
+void Memo::MakeCreateParams(CreateParams& params) {
+  Edit::MakeCreateParams(params);
+  params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+  params.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (!word_wrap_) params.Style |= ES_AUTOHSCROLL;
+  if (scroll_bars_ == ScrollStyle::Horizontal || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_HSCROLL;
+  if (scroll_bars_ == ScrollStyle::Vertical || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_VSCROLL;
+}
+
+void Memo::SetScrollBars(ScrollStyle v) {
+  if (v == scroll_bars_) return;
+  scroll_bars_ = v;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void Memo::SetWordWrap(bool v) {
+  if (v == word_wrap_) return;
+  word_wrap_ = v;
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void Memo::CaretToStart() {
+  HWND wnd = Handle();
+  ::SendMessageW(wnd, EM_SETSEL, 0, 0);
+  ::SendMessageW(wnd, EM_SCROLLCARET, 0, 0);
+}
+
+int Memo::TopLine() { return static_cast<int>(::SendMessageW(Handle(), EM_GETFIRSTVISIBLELINE, 0, 0)); }
+
+}  // namespace qrl::ui
