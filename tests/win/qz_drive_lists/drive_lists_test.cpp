@@ -109,7 +109,7 @@ TEST_F(DriveListsTest, FolderThreeLevelsDeep) {
     ui::test::Snapshot(dir, shot);
     RECT item;
     ::SendMessageW(dir.Handle(), LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&item));
-    ui::Color bg = ui::ColorToRGB(ui::clWindow);
+    auto bg = ui::ColorToRGB(ui::clWindow);
     int left_of = 0, in_icon = 0;
     for (int y = item.top; y < item.bottom; ++y) {
       for (int x = item.left; x < item.left + 18; ++x) left_of += shot.GetPixel(x, y) != bg;
