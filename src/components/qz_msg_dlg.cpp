@@ -155,9 +155,9 @@ class TQzMsgDlg::DialogForm : public ui::Form {
 
   void Detach() {
     if (!dlg_) return;
-    auto& boxes = dlg_->FTimedBoxes;
-    std::erase(boxes, this);
-    dlg_->FTimerMsg = !boxes.empty();
+    std::erase(dlg_->FTimedBoxes, this);
+    // The end of any count-down ends the timed mode; the next MsgTime starts it again.
+    dlg_->FTimerMsg = false;
     dlg_ = nullptr;
   }
 
