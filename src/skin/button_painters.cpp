@@ -6,6 +6,7 @@
 #include "skin/primitives.h"
 #include "ui/controls/bit_btn.h"
 #include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
 #include "ui/gdi/bitmap.h"
 
 namespace qrl {
@@ -99,6 +100,65 @@ void PaintBitBtn(THookWindowProc& hook) {
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
   DrawGlyphAndText(canvas, button.ClientRect(), work, button.Text(), button.Spacing(),
                    static_cast<int>(button.Layout()), hook.FLButtonDown || hook.FPressed, true);
+}
+
+void PaintCheckBox(THookWindowProc& hook) {
+  auto& box = dynamic_cast<ui::CheckBox&>(*hook.FControl);
+  const TQzCheckColors& c = CurrentSkinColors().Check;
+  const ButtonState s = StateOf(hook);
+  ui::Canvas canvas;
+  OpenClientCanvas(canvas, box);
+  const RECT r = box.ClientRect();
+  const bool captionRight = box.Alignment() == ui::Alignment::RightJustify;
+  RECT x = captionRight ? RECT{r.left + 16, r.top, r.right, r.bottom} : RECT{r.left, r.top, r.right - 16, r.bottom};
+  RECT b = captionRight ? RECT{r.left, r.top, r.left + 13, r.bottom} : RECT{r.right - 13, r.top, r.right, r.bottom};
+  canvas.GetBrush().SetColor(box.GetColor());
+  canvas.FillRect(r);
+
+  const int t = b.top + (b.bottom - b.top - 13) / 2;
+  b.top = t - 1;
+  b.bottom = t + 12;
+  canvas.GetPen().SetColor(ByState(s, c.BorderDisable, c.BorderPress, c.BorderOn, c.Border));
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  canvas.Rectangle(b);
+  b = Deflated(b, 1);
+  canvas.GetPen().SetColor(ByState(s, c.FaceDisable, c.LightPress, c.LightOn, c.Light));
+  canvas.Rectangle(b);
+  b = Deflated(b, 1);
+  if (s == ButtonState::Disabled)
+    PaintGradient(canvas, b, gsVertical, c.FaceDisable, c.FaceDisable);
+  else
+    PaintGradient(canvas, b, gsDiagonal, ByState(s, c.Face, c.FacePress, c.FaceOn, c.Face),
+                  ByState(s, c.Light, c.LightPress, c.LightOn, c.Light));
+
+  if (box.State() == ui::CheckState::Grayed) {
+    b = Deflated(b, 2);
+    canvas.GetBrush().SetColor(hook.IsHot() ? c.Mark : c.MarkDisable);
+    canvas.FillRect(b);
+  } else if (box.Checked()) {
+    canvas.GetPen().SetColor(box.Enabled() ? c.Mark : c.MarkDisable);
+    DrawCheckMark(canvas, Deflated(b, -1));
+  }
+
+  canvas.GetFont().Assign(box.GetFont());
+  canvas.GetFont().SetColor(ByState(s, c.TextDisable, c.TextPress, c.TextOn, c.Text));
+  const UINT flags = box.WordWrap() ? (DT_WORDBREAK | DT_END_ELLIPSIS) : (DT_SINGLELINE | DT_END_ELLIPSIS);
+  const std::wstring caption = box.Text();
+  RECT measured = x;
+  canvas.DrawText(caption, measured, flags | DT_CALCRECT);
+  const int h = measured.bottom - measured.top;
+  const int w = measured.right - measured.left;
+  x.top = (x.top + x.bottom - h) / 2 - 1;
+  x.bottom = x.top + h;
+  x.right = x.left + w;
+  if (!captionRight) ::OffsetRect(&x, 1, 0);
+  canvas.GetBrush().SetColor(box.GetColor());
+  canvas.DrawText(caption, x, flags);
+  if (box.Focused()) {
+    RECT focus{x.left - 2, x.top - 1, x.right + 2, x.bottom + 1};
+    ::IntersectRect(&focus, &focus, &r);
+    canvas.DrawFocusRect(focus);
+  }
 }
 
 }  // namespace qrl

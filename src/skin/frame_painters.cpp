@@ -5,6 +5,8 @@
 #include "skin/hook_window_proc.h"
 #include "skin/primitives.h"
 #include "skin/skin_kinds.h"
+#include "ui/controls/list_controls.h"
+#include "ui/controls/progress_bar.h"
 
 namespace qrl {
 
@@ -22,6 +24,75 @@ void PaintEditFrame(THookWindowProc& hook) {
   r = Deflated(r, 1);
   canvas.GetPen().SetColor(control.GetColor());
   canvas.Rectangle(r);
+}
+
+void PaintComboBox(THookWindowProc& hook) {
+  PaintEditFrame(hook);
+  auto* combo = dynamic_cast<ui::CustomComboBox*>(hook.FControl);
+  if (!combo || combo->Style() == ui::ComboStyle::Simple) return;
+  ui::Canvas canvas;
+  OpenClientCanvas(canvas, *combo);
+  RECT button = Deflated(combo->ClientRect(), 2);
+  button.left = button.right - ::GetSystemMetrics(SM_CXHTHUMB);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  cursor = combo->ScreenToClient(cursor);
+  const bool hot = hook.FMouseOver && (::PtInRect(&button, cursor) || combo->Style() == ui::ComboStyle::DropDownList);
+  PaintArrowButton(canvas, button, combo->Enabled(), hot, hook.FLButtonDown, adDown, 1);
+}
+
+void PaintGroupBox(THookWindowProc& hook) {
+  switch (hook.FMsg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case ui::CM_MOUSEENTER:
+    case ui::CM_MOUSELEAVE:
+      return;
+    default:
+      break;
+  }
+  auto& group = dynamic_cast<ui::WinControl&>(*hook.FControl);
+  const TQzGroupColors& c = CurrentSkinColors().Group;
+  ui::Canvas canvas;
+  OpenClientCanvas(canvas, group);
+  canvas.GetFont().Assign(group.GetFont());
+  const int h = canvas.TextHeight(L"H");
+  RECT r = group.ClientRect();
+  canvas.GetBrush().SetColor(group.GetColor());
+  canvas.FillRect(RECT{r.left, r.top, r.right, r.top + h});
+  r.top += h / 2 - 1;
+  // Erase the control's own etched frame, then draw the skin's.
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  canvas.GetPen().SetColor(group.GetColor());
+  canvas.Rectangle(r);
+  r = Deflated(r, 1);
+  canvas.Rectangle(r);
+  canvas.GetPen().SetColor(group.Enabled() ? c.Border : c.BorderDisable);
+  canvas.Rectangle(r);
+  if (!group.Enabled())
+    canvas.GetFont().SetColor(c.TextDisable);
+  else if (c.Text != clNone)
+    canvas.GetFont().SetColor(c.Text);
+  canvas.GetBrush().SetColor(group.GetColor());
+  RECT caption = group.ClientRect();
+  caption.left += 8;
+  caption.right -= 8;
+  canvas.DrawText(group.Text(), caption, DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void PaintProgressBar(THookWindowProc& hook) {
+  auto& bar = dynamic_cast<ui::WinControl&>(*hook.FControl);
+  if (hook.FMsg == WM_PAINT) {
+    if (bar.Tag() < 2) bar.SetTag(bar.Tag() + 1);
+  } else {
+    bar.SetTag(0);
+  }
+  if (bar.Tag() >= 2) return;
+  ui::Canvas canvas;
+  OpenWindowCanvas(canvas, bar);
+  canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
+  canvas.GetPen().SetColor(CurrentSkinColors().ProgressBar.Border);
+  canvas.Rectangle(RECT{0, 0, bar.Width(), bar.Height()});
 }
 
 }  // namespace qrl

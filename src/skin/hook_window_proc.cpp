@@ -2,6 +2,7 @@
 
 #include "skin/button_painters.h"
 #include "skin/frame_painters.h"
+#include "skin/page_control_painter.h"
 #include "skin/skin_kinds.h"
 #include "ui/win_control.h"
 
@@ -58,7 +59,7 @@ void THookWindowProc::HandleMessage(ui::Message& msg) {
   if (msg.Msg == WM_LBUTTONDOWN && IsComboBoxControl(*FControl)) {
     // Show the drop-down button pressed before the list opens.
     FLButtonDown = true;
-    PaintControl();
+    PaintComboBox(*this);
   }
   FOrgWindowProc(msg);
   FMsg = msg.Msg;
@@ -120,7 +121,12 @@ void THookWindowProc::PaintControl() {
     case SkinPainter::EditFrame: PaintEditFrame(*this); break;
     case SkinPainter::BitBtn: PaintBitBtn(*this); break;
     case SkinPainter::Button: PaintButton(*this); break;
-    default: break;
+    case SkinPainter::CheckBox: PaintCheckBox(*this); break;
+    case SkinPainter::GroupBox: PaintGroupBox(*this); break;
+    case SkinPainter::ProgressBar: PaintProgressBar(*this); break;
+    case SkinPainter::PageControl: PaintPageControl(*this); break;
+    case SkinPainter::ComboBox: PaintComboBox(*this); break;
+    case SkinPainter::None: break;
   }
 }
 

@@ -3,6 +3,11 @@
 #include "ui/controls/bit_btn.h"
 #include "ui/controls/button.h"
 #include "ui/controls/button_control.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/group_box.h"
+#include "ui/controls/list_controls.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/rich_edit.h"
 
@@ -16,17 +21,24 @@ bool Is(const ui::Control& c) {
 }  // namespace
 
 bool IsSkinnableControl(const ui::Control& c) {
-  return Is<ui::Edit>(c) || Is<ui::RichEdit>(c) || Is<ui::ButtonControl>(c);
+  return Is<ui::Edit>(c) || Is<ui::RichEdit>(c) || Is<ui::ButtonControl>(c) || Is<ui::GroupBox>(c) ||
+         Is<ui::CustomListBox>(c) || Is<ui::ProgressBar>(c) || Is<ui::PageControl>(c) ||
+         Is<ui::CustomComboBox>(c);
 }
 
 SkinPainter PainterFor(const ui::Control& c) {
-  if (Is<ui::Edit>(c) || Is<ui::RichEdit>(c)) return SkinPainter::EditFrame;
+  if (Is<ui::Edit>(c) || Is<ui::CustomListBox>(c) || Is<ui::RichEdit>(c)) return SkinPainter::EditFrame;
   if (Is<ui::BitBtn>(c)) return SkinPainter::BitBtn;
   if (Is<ui::Button>(c)) return SkinPainter::Button;
+  if (Is<ui::CheckBox>(c)) return SkinPainter::CheckBox;
+  if (Is<ui::GroupBox>(c)) return SkinPainter::GroupBox;
+  if (Is<ui::ProgressBar>(c)) return SkinPainter::ProgressBar;
+  if (Is<ui::PageControl>(c)) return SkinPainter::PageControl;
+  if (Is<ui::CustomComboBox>(c)) return SkinPainter::ComboBox;
   return SkinPainter::None;
 }
 
-bool IsComboBoxControl(const ui::Control&) { return false; }
-bool IsPageControl(const ui::Control&) { return false; }
+bool IsComboBoxControl(const ui::Control& c) { return Is<ui::CustomComboBox>(c); }
+bool IsPageControl(const ui::Control& c) { return Is<ui::PageControl>(c); }
 
 }  // namespace qrl

@@ -1,10 +1,15 @@
 #include "skin/skin_plus.h"
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "skin/hook_window_proc.h"
 #include "skin/skin_kinds.h"
 #include "ui/application.h"
+#include "ui/controls/page_control.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/form.h"
 #include "ui/form_reader.h"
 #include "ui/screen.h"
@@ -127,6 +132,16 @@ void TQzSkinPlus::HookControl(ui::Control* control) {
   if (!IsSkinnableControl(*control)) return;
   auto* hook = new THookWindowProc(this, control);
   control->WindowProc = hook->Method();
+  const TQzSkinColors& c = CurrentSkinColors();
+  if (auto* bar = dynamic_cast<ui::ProgressBar*>(control)) {
+    bar->SetColor(c.ProgressBar.Background);
+    // Kept by the control, so a recreated window gets the colour again.
+    bar->SetBarColor(c.ProgressBar.Bar);
+    bar->Perform(PBM_SETBARCOLOR, 0, static_cast<LPARAM>(c.ProgressBar.Bar));
+    if (bar->BorderWidth() == 0) bar->SetBorderWidth(1);
+  } else if (auto* pages = dynamic_cast<ui::PageControl*>(control)) {
+    pages->SetColor(c.PageControl.Face);
+  }
 }
 
 void RegisterSkinClasses() {
