@@ -257,5 +257,102 @@ TEST_P(Installation, InstallsIntoTheSubstituteIde) {
 INSTANTIATE_TEST_SUITE_P(Versions, Installation, ::testing::Values(3, 7, 10, 11, 14, 16),
                          [](const auto& info) { return "Delphi" + std::to_string(info.param); });
 
+// Runs after the first installation and the stage's failure paths.
+using Reinstallation = Installation;
+
+TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
+  Seed();
+  const RunResult first = RunInstallation(choice_, package_);
+  ASSERT_TRUE(first.compiled);
+  const std::string source = Installed(RuntimePackageName(v_) + L".dpk");
+  const auto registry = DumpRegistry(v_);
+  const RunResult second = RunInstallation(choice_, package_);
+  ASSERT_TRUE(second.compiled);
+  EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), source);
+  EXPECT_EQ(DumpRegistry(v_), registry);
+}
+
+TEST_P(Reinstallation, UncheckedComponentIsSkippedAndItsOldEntryKept) {
+  Seed();
+  ASSERT_TRUE(CreateFolderTree(install_));
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, L"XOld.pas"), "unit XOld; earlier"));
+  // The earlier installation's configuration stays too (it is not copied
+  // while the package source is there).
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, RuntimePackageName(v_) + L".cfg"),
+                         Crlf({"-LE\"%s\"", "-LN\"%s\""})));
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, RuntimePackageName(v_) + L".dpk"),
+                         Crlf({("package " + Narrow(RuntimePackageName(v_)) + ";").c_str(), "",
+                               "{$R *.RES}", "{$R 'XOld.dcr'}", "", "requires", "  rtl;", "",
+                               "contains", "  XOld in 'XOld.pas',", "  XGrid in 'XGrid.pas';",
+                               "", "end."})));
+  const RunResult r = RunInstallation(choice_, package_);
+  ASSERT_TRUE(r.compiled);
+  EXPECT_EQ(Installed(L"XOld.pas"), "unit XOld; earlier");
+  const TextLines lines = SplitLines(AnsiToText(Installed(RuntimePackageName(v_) + L".dpk")));
+  EXPECT_EQ(ReadPackageSection(lines, L"contains"),
+            (TextLines{L"XOld in 'XOld.pas'", L"XGrid in 'XGrid.pas'", L"XCmpCol in 'XCmpCol.pas'"}));
+  EXPECT_EQ(ReadPackageSection(lines, L"requires"), TextLines{L"rtl"});
+  const auto reg = DumpRegistry(v_);
+  const std::wstring palette = L"HKCU\\" + IdeKeyPath(v_) + L"\\Palette\\QRL ";
+  EXPECT_EQ(reg.count(palette + L"Add"), 0u);
+  ASSERT_EQ(reg.count(palette + L"Std"), 1u);
+  EXPECT_EQ(reg.at(palette + L"Std").find(L"TQzOld"), std::wstring::npos);
+}
+
+TEST_P(Reinstallation, FailingCompilerIsJudgedAFailureAndNothingIsRegistered) {
+  Seed();
+  const std::wstring failSwitch = JoinPath(ideRoot_, L"bin\\dcc32.fail");
+  ASSERT_TRUE(WriteBytes(failSwitch, "fail"));
+  const RunResult failed = RunInstallation(choice_, package_);
+  EXPECT_EQ(failed.copy, CopyOutcome::Ok);
+  EXPECT_FALSE(failed.compiled);
+  for (const auto& [name, data] : DumpRegistry(v_)) {
+    EXPECT_EQ(name.find(L"Known Packages"), std::wstring::npos) << TextToUtf8(name);
+    EXPECT_EQ(name.find(L"PathQRL"), std::wstring::npos) << TextToUtf8(name);
+  }
+
+  // A compiler that is not there fails too.
+  ASSERT_TRUE(::DeleteFileW(failSwitch.c_str()));
+  ASSERT_TRUE(::DeleteFileW(JoinPath(ideRoot_, L"bin\\dcc32.exe").c_str()));
+  EXPECT_FALSE(CompileLibrary(choice_, ReadOutputDirs(choice_), nullptr));
+}
+
+TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
+  Seed();
+  CopyJob job;
+  job.version = v_;
+  job.installDir = install_;
+  job.unitFiles = choice_.unitFiles;
+  job.isChecked = choice_.isChecked;
+  ASSERT_EQ(RunCopyStage(job, package_), CopyOutcome::Ok);
+  const std::wstring dpk = JoinPath(install_, RuntimePackageName(v_) + L".dpk");
+  const std::string original = ReadBytes(dpk);
+
+  // Held open by another program that lets others read but not replace it.
+  HANDLE held = ::CreateFileW(dpk.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(WriteRuntimePackage(choice_), EngineError);
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadBytes(dpk), original);
+
+  // Empty or missing sources are reported, not thrown.
+  ASSERT_TRUE(WriteBytes(dpk, ""));
+  EXPECT_FALSE(WriteRuntimePackage(choice_));
+  EXPECT_EQ(ReadBytes(dpk), "");
+  ASSERT_TRUE(::DeleteFileW(dpk.c_str()));
+  EXPECT_FALSE(WriteRuntimePackage(choice_));
+  EXPECT_FALSE(FileExists(dpk));
+
+  // A configuration template that does not fit its arguments.
+  const std::wstring cfg = JoinPath(install_, RuntimePackageName(v_) + L".cfg");
+  ASSERT_TRUE(WriteBytes(cfg, "-LE\"%s\"\r\n-K%d\r\n"));
+  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_)), ConfigFormatError);
+  EXPECT_EQ(ReadBytes(cfg), "-LE\"%s\"\r\n-K%d\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Reinstallation, ::testing::Values(7, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
 }  // namespace
 }  // namespace qrl
