@@ -19,11 +19,11 @@ void CheckBox::HandleCreated() {
 
 CheckState CheckBox::NextState(CheckState s, bool allowGrayed) {
   switch (s) {
-    case CheckState::Unchecked: return CheckState::Checked;
-    case CheckState::Checked: return allowGrayed ? CheckState::Grayed : CheckState::Unchecked;
+    case CheckState::Unchecked: return allowGrayed ? CheckState::Grayed : CheckState::Checked;
+    case CheckState::Checked: return CheckState::Unchecked;
     case CheckState::Grayed: break;
   }
-  return CheckState::Unchecked;
+  return CheckState::Checked;
 }
 
 void CheckBox::SetState(CheckState v) {

@@ -1,5 +1,5 @@
 // CheckBox: a BUTTON check box with an unchecked, checked and (when
-// AllowGrayed) grayed state. Clicks cycle unchecked, checked, grayed.
+// AllowGrayed) grayed state. Clicks cycle checked, unchecked, grayed.
 #pragma once
 
 #include "ui/controls/button_control.h"

@@ -13,8 +13,8 @@ CheckListBox::CheckListBox(Component* owner) : CustomListBox(owner) {
 
 CheckState CheckListBox::NextState(CheckState s, bool allowGrayed) {
   switch (s) {
-    case CheckState::Unchecked: return CheckState::Checked;
-    case CheckState::Checked: return allowGrayed ? CheckState::Grayed : CheckState::Unchecked;
+    case CheckState::Unchecked: return allowGrayed ? CheckState::Grayed : CheckState::Checked;
+    case CheckState::Checked: return CheckState::Unchecked;
     case CheckState::Grayed: break;
   }
   return CheckState::Checked;

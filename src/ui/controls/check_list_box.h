@@ -1,6 +1,6 @@
 // CheckListBox: an owner-drawn list box with a check box before each item.
 // A click on the box or the space bar moves the item to its next state:
-// unchecked, checked, then grayed when AllowGrayed, then checked again...
+// checked, unchecked, grayed (when AllowGrayed), checked again...
 // Each item's state is also kept in its window item data (0 unchecked,
 // 1 checked, 2 grayed), so another process can read it.
 #pragma once
@@ -23,8 +23,8 @@ class CheckListBox : public CustomListBox {
   void SetChecked(int index, bool v) { SetState(index, v ? CheckState::Checked : CheckState::Unchecked); }
   bool AllowGrayed() const { return allow_grayed_; }
   void SetAllowGrayed(bool v) { allow_grayed_ = v; }
-  // The state a click leads to: unchecked → checked; checked → grayed (with
-  // AllowGrayed) or unchecked; grayed → checked.
+  // The state a click leads to: checked → unchecked; unchecked → grayed
+  // (with AllowGrayed) or checked; grayed → checked.
   static CheckState NextState(CheckState s, bool allowGrayed);
   // Width of the box column at the left of every item.
   static constexpr int kBoxColumn = 16;

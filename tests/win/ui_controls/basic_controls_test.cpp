@@ -72,10 +72,10 @@ TEST_F(BasicControlsTest, CheckBoxStatesFromFileAndClicks) {
   EXPECT_TRUE(::GetWindowLongW(b.Handle(), GWL_STYLE) & BS_MULTILINE);
   EXPECT_FALSE(::GetWindowLongW(a.Handle(), GWL_STYLE) & BS_LEFTTEXT) << "caption right of the box by default";
 
-  // Real clicks cycle the state: grayed -> unchecked -> checked -> grayed.
+  // Real clicks cycle the state: grayed -> checked -> unchecked -> grayed.
   int clicks = 0;
   a.OnClick = [&](Component*) { ++clicks; };
-  const CheckState cycle[] = {CheckState::Unchecked, CheckState::Checked, CheckState::Grayed};
+  const CheckState cycle[] = {CheckState::Checked, CheckState::Unchecked, CheckState::Grayed};
   for (CheckState expected : cycle) {
     ::SendMessageW(a.Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(a.State(), expected);

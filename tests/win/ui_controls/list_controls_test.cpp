@@ -83,8 +83,8 @@ TEST_F(ListControlsTest, CheckListBoxCyclesByClickOnTheBoxAndBySpace) {
     ::SendMessageW(chk.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(chk.Handle(), WM_LBUTTONUP, 0, at);
   };
-  // Clicks on the box: unchecked -> checked -> grayed -> checked.
-  const CheckState by_click[] = {CheckState::Checked, CheckState::Grayed, CheckState::Checked};
+  // Clicks on the box: unchecked -> grayed -> checked -> unchecked.
+  const CheckState by_click[] = {CheckState::Grayed, CheckState::Checked, CheckState::Unchecked};
   for (CheckState expected : by_click) {
     click(7);
     EXPECT_EQ(chk.State(1), expected);
@@ -93,17 +93,18 @@ TEST_F(ListControlsTest, CheckListBoxCyclesByClickOnTheBoxAndBySpace) {
   EXPECT_EQ(p.click_checks, 3);
   // A click on the text selects without changing the state.
   click(60);
-  EXPECT_EQ(chk.State(1), CheckState::Checked);
+  EXPECT_EQ(chk.State(1), CheckState::Unchecked);
   EXPECT_EQ(chk.ItemIndex(), 1);
   EXPECT_EQ(p.click_checks, 3);
   // The space bar works on the selected item.
-  const CheckState by_space[] = {CheckState::Grayed, CheckState::Checked};
+  const CheckState by_space[] = {CheckState::Grayed, CheckState::Checked, CheckState::Unchecked,
+                                  CheckState::Grayed, CheckState::Checked};
   for (CheckState expected : by_space) {
     ::SendMessageW(chk.Handle(), WM_CHAR, L' ', 0);
     EXPECT_EQ(chk.State(1), expected);
     EXPECT_EQ(ItemData(chk, 1), static_cast<LRESULT>(expected));
   }
-  EXPECT_EQ(p.click_checks, 5);
+  EXPECT_EQ(p.click_checks, 8);
   // Without AllowGrayed the box toggles.
   chk.SetAllowGrayed(false);
   ::SendMessageW(chk.Handle(), WM_CHAR, L' ', 0);
