@@ -1,0 +1,28 @@
+#include "setup/frm_fundo.h"
+
+#include "setup/frm_main.h"
+#include "ui/application.h"
+#include "ui/string_table.h"
+
+namespace qrl {
+
+TFrmFundo::TFrmFundo(ui::Component* owner) : ui::Form(owner) {
+  RegisterHandler(L"FormCreate", ui::NotifyEvent([this](ui::Component* s) { FormCreate(s); }));
+  RegisterHandler(L"Timer1Timer", ui::NotifyEvent([this](ui::Component* s) { Timer1Timer(s); }));
+  BindField(L"Timer1", &Timer1);
+  LoadForm(L"TFrmFundo");
+}
+
+void TFrmFundo::FormCreate(ui::Component*) {
+  ui::GetApplication().SetTitle(ui::ResString(L"AppTitle"));
+  // Shown but never seen: the wizard and the dialogs are owned by it.
+  SetBounds(-10, -10, 0, 0);
+}
+
+void TFrmFundo::Timer1Timer(ui::Component*) {
+  Timer1->SetEnabled(false);
+  if (FrmMain) FrmMain->ShowModal();
+  ui::GetApplication().Terminate();
+}
+
+}  // namespace qrl

@@ -1,0 +1,22 @@
+// The invisible main form: it shows the wizard once, 500 ms after start, and
+// ends the program when the wizard closes.
+#pragma once
+
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace qrl {
+
+class TFrmFundo : public ui::Form {
+ public:
+  explicit TFrmFundo(ui::Component* owner);
+  std::wstring_view ClassName() const override { return L"TFrmFundo"; }
+
+  ui::Timer* Timer1 = nullptr;
+
+ private:
+  void FormCreate(ui::Component* sender);
+  void Timer1Timer(ui::Component* sender);
+};
+
+}  // namespace qrl

@@ -1,0 +1,331 @@
+#include "setup/frm_main.h"
+
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "core/descriptor.h"
+#include "core/ide_versions.h"
+#include "core/path_shortening.h"
+#include "core/wizard_rules.h"
+#include "setup/drive_query.h"
+#include "setup/frm_encerrar.h"
+#include "setup/frm_sel_dir.h"
+#include "setup/install_stages.h"
+#include "setup/payload.h"
+#include "setup/setup_messages.h"
+#include "setup/setup_state.h"
+#include "setup/work_dir.h"
+#include "ui/application.h"
+#include "ui/form_reader.h"
+#include "ui/gdi/font.h"
+#include "ui/handles.h"
+#include "ui/string_table.h"
+
+namespace qrl {
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+constexpr const wchar_t* kPageNames[kWizardPageCount] = {L"TbsEntrada", L"TbsContrato", L"TabSheet2",
+                                                         L"TabSheet3", L"TabSheet4"};
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+  ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
+  LARGE_INTEGER size;
+  // The descriptor is a small INI text; anything huge is no descriptor.
+  if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > (1 << 24)) return false;
+  bytes.resize(static_cast<size_t>(size.QuadPart));
+  DWORD got = 0;
+  return bytes.empty() || (::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+                           got == bytes.size());
+}
+
+// A string value of an HKEY_LOCAL_MACHINE key in the 32-bit view; empty when
+// the key or the value is missing or not a string.
+std::wstring ReadMachineString(const std::wstring& keyPath, const wchar_t* value) {
+  HKEY raw = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &raw) !=
+      ERROR_SUCCESS)
+    return {};
+  ui::UniqueRegKey key(raw);
+  DWORD type = 0;
+  DWORD size = 0;
+  if (::RegQueryValueExW(key.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || size > (1u << 20))
+    return {};
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  if (::RegQueryValueExW(key.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
+      ERROR_SUCCESS)
+    return {};
+  text.resize(size / sizeof(wchar_t));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
+// The width of a text in a control's font.
+TextMeasure FontMeasure(ui::Control& control) {
+  return [&control](std::wstring_view text) {
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, control.GetFont().Handle());
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    return static_cast<int>(size.cx);
+  };
+}
+
+std::wstring Fatal(const wchar_t* key) { return ui::ResString(key) + ui::ResString(L"FatalSuffix"); }
+
+}  // namespace
+
+TFrmMain::TFrmMain(ui::Component* owner) : ui::Form(owner) {
+  using ui::NotifyEvent;
+  auto on = [this](const wchar_t* name, void (TFrmMain::*fn)(ui::Component*)) {
+    RegisterHandler(name, NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
+  };
+  on(L"FormCreate", &TFrmMain::FormCreate);
+  on(L"FormShow", &TFrmMain::FormShow);
+  on(L"BtnVoltarClick", &TFrmMain::BtnVoltarClick);
+  on(L"BtnAvancarClick", &TFrmMain::BtnAvancarClick);
+  on(L"BtnCancelarClick", &TFrmMain::BtnCancelarClick);
+  on(L"ChxContratoClick", &TFrmMain::ChxContratoClick);
+  on(L"BtnAlterarClick", &TFrmMain::BtnAlterarClick);
+  on(L"MemoEnter", &TFrmMain::MemoEnter);
+  RegisterHandler(L"FormCloseQuery",
+                  ui::CloseQueryEvent([this](ui::Component* s, bool& c) { FormCloseQuery(s, c); }));
+  RegisterHandler(L"FormClose", ui::CloseEvent([this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); }));
+  RegisterHandler(L"AppEventsMessage", ui::MessageEvent([this](MSG& m, bool& h) { AppEventsMessage(m, h); }));
+  BindField(L"PgCtrl", &PgCtrl);
+  for (int i = 0; i < kWizardPageCount; ++i) BindField(kPageNames[i], &Pages[i]);
+  BindField(L"LabAviso", &LabAviso);
+  BindField(L"LabEntrada", &LabEntrada);
+  BindField(L"LabPath", &LabPath);
+  BindField(L"MemContrato", &MemContrato);
+  BindField(L"MemConfig", &MemConfig);
+  BindField(L"ChxContrato", &ChxContrato);
+  BindField(L"ListBoxComps", &ListBoxComps);
+  BindField(L"BtnVoltar", &BtnVoltar);
+  BindField(L"BtnAvancar", &BtnAvancar);
+  BindField(L"BtnCancelar", &BtnCancelar);
+  BindField(L"BtnAlterar", &BtnAlterar);
+  BindField(L"AppEvents", &AppEvents);
+  RegisterSetupControls();
+  SetComponentCheckSource([this](int entry) { return ComponentChecked(entry); });
+  LoadForm(L"TFrmMain");
+}
+
+TFrmMain::~TFrmMain() { SetComponentCheckSource(nullptr); }
+
+void TFrmMain::WndProc(ui::Message& msg) {
+  if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);
+}
+
+void TFrmMain::FormCreate(ui::Component*) {
+  SetClientSize(580, 400);
+  SetupState& state = GetSetupState();
+  state.SkipQuitConfirm = false;
+  MemContrato->SetText(ui::LoadTextResource(L"LICENCA"));
+  summary_template_ = MemConfig->Text();
+  ListBoxComps->OnClickCheck = [this](ui::Component* s) { ListBoxCompsClickCheck(s); };
+
+  work_dir_ = CreateWorkDir();
+  if (work_dir_.empty()) {
+    ShowSetupError(nullptr, ui::ResString(L"WorkDirError"));
+    return;
+  }
+  try {
+    UnpackPayload(work_dir_);
+  } catch (const PayloadError& error) {
+    ui::GetApplication().HandleException(error);
+    return;
+  }
+  state.PackageFile = JoinPath(work_dir_, L"Comps.pkg");
+  if (!FileExists(JoinPath(work_dir_, L"Instalar.inf"))) return;
+  ReadDescriptor(work_dir_);
+  ReadIdeKey();
+  SetUpPages();
+}
+
+void TFrmMain::ReadDescriptor(const std::wstring& folder) {
+  std::string bytes;
+  SetupDescriptor descriptor;
+  if (ReadWholeFile(JoinPath(folder, L"Instalar.inf"), bytes)) descriptor = ReadSetupDescriptor(bytes);
+  SetupState& state = GetSetupState();
+  state.IdeVersion = descriptor.ideVersion;
+  package_name_ = descriptor.packageName;
+  state.UnitFiles = descriptor.unitFiles;
+  state.ComponentNames = descriptor.componentNames;
+  state.PaletteNames = descriptor.paletteNames;
+  state.HasSources = descriptor.hasSources;
+}
+
+void TFrmMain::ReadIdeKey() {
+  SetupState& state = GetSetupState();
+  // Versions without a row name no key: both values read as empty.
+  const std::wstring keyPath = IdeKeyPath(state.IdeVersion);
+  state.IdeRootDir = keyPath.empty() ? std::wstring() : ReadMachineString(keyPath, L"RootDir");
+  state.InstallDir = keyPath.empty() ? std::wstring() : ReadMachineString(keyPath, L"PathQRL");
+  if (!state.InstallDir.empty())
+    BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays
+  else
+    state.InstallDir = DefaultInstallDir(state.IdeVersion);
+}
+
+void TFrmMain::SetUpPages() {
+  const SetupState& state = GetSetupState();
+  ShowInstallPath();
+  if (HasRow(state.IdeVersion)) {
+    const std::wstring name = IdeDisplayName(state.IdeVersion);
+    SetCaption(FillPlaceholders(ui::ResString(L"WizardCaption"), {name}));
+    LabEntrada->SetCaption(FillPlaceholders(LabEntrada->Caption(), {package_name_, name}));
+  }
+  const std::vector<std::wstring> names = state.ComponentNames.value_or(std::vector<std::wstring>{});
+  ListBoxComps->SetItems(names);
+  std::vector<std::wstring> items;
+  for (int i = 0; i < ListBoxComps->Count(); ++i) items.push_back(ListBoxComps->Item(i));
+  item_entries_ = MapItemsToEntries(items, names);
+  page_ = kPageWelcome;
+  for (int i = 0; i < kWizardPageCount; ++i) Pages[i]->SetVisible(i == page_);
+  BtnVoltar->SetEnabled(false);
+}
+
+void TFrmMain::ShowInstallPath() {
+  LabPath->SetCaption(ShortenInstallPath(GetSetupState().InstallDir, LabPath->Width(), FontMeasure(*LabPath)));
+}
+
+bool TFrmMain::ComponentChecked(int entry) const {
+  for (size_t item = 0; item < item_entries_.size(); ++item)
+    if (item_entries_[item] == entry) return ListBoxComps->State(static_cast<int>(item)) == CheckState::Checked;
+  return false;
+}
+
+void TFrmMain::FormShow(ui::Component*) {
+  SetActiveControl(BtnAvancar);
+  SetupState& state = GetSetupState();
+  const StartCheck check =
+      CheckStart(state.IdeVersion, state.UnitFiles ? state.UnitFiles->size() : 0, state.ComponentCount(),
+                 state.IdeRootDir, !state.PackageFile.empty() && FileExists(state.PackageFile));
+  std::wstring text;
+  switch (check) {
+    case StartCheck::Ok: return;
+    case StartCheck::DescriptorDamaged: text = Fatal(L"DescriptorDamaged"); break;
+    case StartCheck::IdeMissing:
+      text = FillPlaceholders(ui::ResString(L"IdeMissing"), {IdeDisplayName(state.IdeVersion)}) +
+             ui::ResString(L"FatalSuffix");
+      break;
+    case StartCheck::PackageMissing: text = Fatal(L"PackageMissing"); break;
+  }
+  ShowSetupError(Handle(), text);
+  state.SkipQuitConfirm = true;
+  ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TFrmMain::ShowPage(int page) {
+  if (page < 0 || page >= kWizardPageCount) return;
+  Pages[page_]->SetVisible(false);
+  page_ = page;
+  Pages[page_]->SetVisible(true);
+  PgCtrlChange();
+}
+
+void TFrmMain::PgCtrlChange() {
+  const PageArrival arrival = ArriveAtPage(page_);
+  LabAviso->SetCaption(ui::ResString(arrival.subtitleKey));
+  BtnVoltar->SetEnabled(arrival.backEnabled);
+  if (arrival.isLast) AdicConfigInfo();
+  BtnAvancar->SetCaption(ui::ResString(arrival.isLast ? L"WizardInstall" : L"WizardNext"));
+  if (arrival.requireAgreement) ChxContrato->SetChecked(false);
+  BtnAvancar->SetEnabled(NextEnabled(page_, ChxContrato->Checked(), ListBoxComps->AnyChecked()));
+}
+
+void TFrmMain::BtnVoltarClick(ui::Component*) {
+  if (page_ > 0) ShowPage(page_ - 1);
+}
+
+void TFrmMain::BtnAvancarClick(ui::Component*) {
+  if (page_ < kWizardPageCount - 1) {
+    ShowPage(page_ + 1);
+    return;
+  }
+  Hide();
+  RunInstallStages();
+  Close();
+}
+
+void TFrmMain::BtnCancelarClick(ui::Component*) { Close(); }
+
+void TFrmMain::ChxContratoClick(ui::Component*) {
+  if (page_ == kPageLicense) BtnAvancar->SetEnabled(ChxContrato->Checked());
+}
+
+void TFrmMain::ListBoxCompsClickCheck(ui::Component*) {
+  if (page_ == kPageComponents) BtnAvancar->SetEnabled(ListBoxComps->AnyChecked());
+}
+
+void TFrmMain::BtnAlterarClick(ui::Component*) {
+  SetupState& state = GetSetupState();
+  if (!FrmSelDir) return;
+  if (!state.InstallDir.empty()) FrmSelDir->Prepare(state.InstallDir);
+  if (FrmSelDir->ShowModal() != ui::mrOk) return;
+  state.InstallDir = FrmSelDir->EdtCaminho->Text();
+  ShowInstallPath();
+  BtnAvancar->SetFocus();
+}
+
+void TFrmMain::AdicConfigInfo() {
+  const SetupState& state = GetSetupState();
+  const std::wstring path = ShortenInstallPath(state.InstallDir, MemConfig->Width(), FontMeasure(*this));
+  std::vector<std::wstring> items;
+  std::vector<bool> checked;
+  for (int i = 0; i < ListBoxComps->Count(); ++i) {
+    items.push_back(ListBoxComps->Item(i));
+    checked.push_back(ListBoxComps->State(i) == CheckState::Checked);
+  }
+  MemConfig->SetText(FillPlaceholders(summary_template_, {path, JoinCheckedNames(items, checked)}));
+  MemConfig->ScrollToStart();
+}
+
+void TFrmMain::MemoEnter(ui::Component* sender) {
+  // The memos are read, never typed into: the focus moves on as with Tab.
+  SelectNext(dynamic_cast<ui::WinControl*>(sender), true);
+}
+
+void TFrmMain::AppEventsMessage(MSG& msg, bool&) {
+  // Ctrl+Tab would switch pages in a page control; pages move only by the buttons.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && (::GetKeyState(VK_CONTROL) & 0x8000)) msg.wParam = 0;
+}
+
+void TFrmMain::FormCloseQuery(ui::Component*, bool& canClose) {
+  SetupState& state = GetSetupState();
+  canClose = state.SkipQuitConfirm || !FrmEncerrar || FrmEncerrar->ShowModal() == ui::mrCancel;
+  if (!canClose) {
+    // After an unfinished installation the wizard was hidden: bring it back.
+    if (!Visible()) {
+      Show();
+      ShowPage(kPageSummary);
+    }
+    return;
+  }
+  if (!work_dir_.empty()) {
+    DeleteFiles(work_dir_, L"*.*");
+    ::RemoveDirectoryW(work_dir_.c_str());
+  }
+}
+
+void TFrmMain::FormClose(ui::Component*, ui::CloseAction&) {
+  SetupState& state = GetSetupState();
+  state.UnitFiles.reset();
+  state.ComponentNames.reset();
+  state.PaletteNames.reset();
+  item_entries_.clear();
+}
+
+}  // namespace qrl

@@ -1,0 +1,38 @@
+// The values the wizard's creation fills and every installation stage reads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrl {
+
+struct SetupState {
+  std::uint8_t IdeVersion = 0;  // 0 while no descriptor was read
+  std::wstring IdeRootDir;
+  std::wstring InstallDir;
+  std::wstring PackageFile;  // work folder + "Comps.pkg"; the only record of the work folder
+  bool HasSources = false;
+  // Entry i of each list describes component i. They exist only after a
+  // descriptor was read and are released when the wizard closes.
+  std::optional<std::vector<std::wstring>> UnitFiles;
+  std::optional<std::vector<std::wstring>> ComponentNames;
+  std::optional<std::vector<std::wstring>> PaletteNames;
+  bool SkipQuitConfirm = false;
+
+  // Readers count an absent list as empty.
+  std::size_t ComponentCount() const { return ComponentNames ? ComponentNames->size() : 0; }
+};
+
+SetupState& GetSetupState();
+
+// Whether the user chose descriptor entry `entry`: the wizard's list item
+// that shows it is fully checked. The list is sorted, so its items are
+// matched to entries by name, never by position.
+bool IsComponentChecked(int entry);
+// The wizard registers where the answer comes from (null: nothing checked).
+void SetComponentCheckSource(std::function<bool(int entry)> source);
+
+}  // namespace qrl

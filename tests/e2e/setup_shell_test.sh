@@ -1,0 +1,167 @@
+#!/bin/bash
+# The setup shell driven like a person: setup_shell_test.sh CASE
+#   valid      caption, welcome text, agreement rule, destination change in the
+#              summary, Ctrl+Tab, quit dialog Continue then Sair
+#   pathqrl    an earlier installation's folder: "A&lterar..." disabled
+#   damaged    a descriptor for version 8: error, closes without asking
+#   noide      version 12 without its IDE key: error naming 2009
+set -u
+. "$QRL_SOURCE/tests/e2e/lib.sh"
+case_name="$1"
+e2e_init "setup-shell-$case_name"
+E2E_TIMEOUT=20
+work="$E2E_SHOTS/work"
+rm -rf "$work"
+mkdir -p "$work"
+
+ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
+
+# pack_setup VERSION: a setup of the demo library for that version.
+pack_setup() {
+  sed "s/^Version=.*/Version=$1/" "$E2E_SOURCE/demo/Instalar.inf" >"$work/Instalar.inf"
+  e2e_wine "$E2E_BUILD/qrlpack.exe" build --stub "$(e2e_win_path "$E2E_BUILD/setup.exe")" \
+    --descriptor "$(e2e_win_path "$work/Instalar.inf")" --out "$(e2e_win_path "$work/setup.exe")" \
+    "$(e2e_win_path "$E2E_SOURCE/demo/library")" >/dev/null || e2e_fail "qrlpack"
+}
+
+temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
+work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' -type d | sort; }
+clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
+
+clean_work_dirs
+for v in 12 14; do ide clear --version "$v"; done
+mkdir -p "$work/ide/bin"
+
+wizard="Instalando QRL Library para Delphi 2010"
+quit="Encerrar Instalação"
+
+case "$case_name" in
+valid)
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+  pack_setup 14
+  e2e_start "$work/setup.exe"
+  e2e_wait_window "$wizard"
+  e2e_expect_label_contains "$wizard" LabEntrada "Package: Personalizado para Delphi 2010."
+  e2e_expect_label "$wizard" LabAviso "Apresentação da QRL Library"
+  [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "no work folder while the wizard runs"
+  dir="$(work_dirs)"
+  [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "payload not unpacked into $dir"
+  e2e_shot "$wizard" page0
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+wait-label LabAviso "Contrato de Licença de Uso"
+wait-state "&Avançar  >" disabled
+key Ctrl+Tab
+wait-label LabAviso "Contrato de Licença de Uso"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+wait-state "&Avançar  >" enabled
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+wait-label LabPath "C:\Vantora\QRLComps\D14"
+press "&Voltar"
+wait-label LabAviso "Contrato de Licença de Uso"
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" unchecked
+wait-state "&Avançar  >" disabled
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+wait-state "A&lterar..." enabled
+EOS
+  e2e_shot "$wizard" page2
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+uncheck TXDemoGrid
+wait-state TXDemoGrid unchecked
+press TXDemoGrid
+wait-state TXDemoGrid grayed
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+wait-state "&Instalar" enabled
+EOS
+  summary="$(e2e_text "$wizard" "Edit:2")"
+  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14' || e2e_fail "summary path: $summary"
+  echo "$summary" | grep -qx 'TXCmpCollector;TXDemoEdit;' || e2e_fail "summary components: $summary"
+  e2e_shot "$wizard" page4
+  # A new destination, typed at the end of the prepared one, shows in the summary.
+  e2e_script "$wizard" <<'EOS'
+press "&Voltar"
+press "&Voltar"
+wait-label LabAviso "Define a pasta de destino"
+press "A&lterar..."
+EOS
+  seldir="Selecionar Local de Instalação"
+  e2e_wait_window "$seldir"
+  e2e_expect_text "$seldir" "Edit:1" 'C:\Vantora\QRLComps\D14'
+  e2e_script "$seldir" <<'EOS'
+key End
+key X
+wait-text Edit:1 C:\Vantora\QRLComps\D14X
+press "&OK"
+EOS
+  e2e_wait_window "Confirmação"
+  e2e_key "Confirmação" Enter
+  e2e_wait_gone "$seldir"
+  e2e_script "$wizard" <<'EOS'
+wait-label LabPath "C:\Vantora\QRLComps\D14X"
+press "&Avançar  >"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+EOS
+  summary="$(e2e_text "$wizard" "Edit:2")"
+  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14X' || e2e_fail "new destination not in the summary: $summary"
+  # Quit dialog: Continue keeps everything, Sair removes the work folder.
+  e2e_press "$wizard" "&Cancelar"
+  e2e_wait_window "$quit"
+  e2e_shot "$quit" quit
+  e2e_press "$quit" "&Continuar"
+  e2e_wait_gone "$quit"
+  e2e_expect_label "$wizard" LabAviso "Resumo das informações"
+  [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
+  e2e_press "$wizard" "&Cancelar"
+  e2e_wait_window "$quit"
+  e2e_press "$quit" "&Sair"
+  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  [ ! -e "$dir" ] || e2e_fail "Sair left the work folder $dir"
+  ;;
+pathqrl)
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")" --pathqrl 'D:\Libs\QRL Antiga'
+  pack_setup 14
+  e2e_start "$work/setup.exe"
+  e2e_wait_window "$wizard"
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabPath "D:\Libs\QRL Antiga"
+wait-state "A&lterar..." disabled
+EOS
+  e2e_key "$wizard" Esc
+  e2e_wait_window "$quit"
+  e2e_key "$quit" Esc
+  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  ;;
+damaged | noide)
+  if [ "$case_name" = damaged ]; then
+    ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+    pack_setup 8
+    message="O arquivo de informações da instalação parece estar danificado ou corrompido."
+  else
+    pack_setup 12
+    message="O Delphi 2009 parece não estar corretamente instalado neste computador."
+  fi
+  e2e_start "$work/setup.exe"
+  e2e_wait_window "Erro"
+  e2e_drive -w "Erro" children | grep -qF "$message" || e2e_fail "message not shown: $message"
+  e2e_drive -w "Erro" children | grep -qF "O processo de intalação não poderá continuar." ||
+    e2e_fail "no fatal line"
+  dir="$(work_dirs)"
+  [ -n "$dir" ] || e2e_fail "no work folder while the message shows"
+  e2e_key "Erro" Enter
+  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  [ ! -e "$dir" ] || e2e_fail "work folder $dir left behind"
+  ;;
+*) e2e_fail "unknown case $case_name" ;;
+esac
+for v in 12 14; do ide clear --version "$v"; done
+e2e_log "passed"
