@@ -79,7 +79,7 @@ press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 wait-state "&Instalar" enabled
 EOS
-  summary="$(e2e_text "$wizard" "Edit:2")"
+  summary="$(e2e_text "$wizard" "Edit:1")"
   echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14' || e2e_fail "summary path: $summary"
   echo "$summary" | grep -qx 'TXCmpCollector;TXDemoEdit;' || e2e_fail "summary components: $summary"
   e2e_shot "$wizard" page4
@@ -92,24 +92,24 @@ press "A&lterar..."
 EOS
   seldir="Selecionar Local de Instalação"
   e2e_wait_window "$seldir"
-  e2e_expect_text "$seldir" "Edit:1" 'C:\Vantora\QRLComps\D14'
+  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
   e2e_script "$seldir" <<'EOS'
 key End
 key X
-wait-text Edit:1 C:\Vantora\QRLComps\D14X
+wait-text Edit:0 C:\Vantora\QRLComps\D14x
 press "&OK"
 EOS
   e2e_wait_window "Confirmação"
   e2e_key "Confirmação" Enter
   e2e_wait_gone "$seldir"
   e2e_script "$wizard" <<'EOS'
-wait-label LabPath "C:\Vantora\QRLComps\D14X"
+wait-label LabPath "C:\Vantora\QRLComps\D14x"
 press "&Avançar  >"
 press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 EOS
-  summary="$(e2e_text "$wizard" "Edit:2")"
-  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14X' || e2e_fail "new destination not in the summary: $summary"
+  summary="$(e2e_text "$wizard" "Edit:1")"
+  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14x' || e2e_fail "new destination not in the summary: $summary"
   # Quit dialog: Continue keeps everything, Sair removes the work folder.
   e2e_press "$wizard" "&Cancelar"
   e2e_wait_window "$quit"
