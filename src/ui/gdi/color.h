@@ -9,8 +9,17 @@
 
 namespace qrl::ui {
 
-// Color, clNone, MakeRgb, RedOf, GreenOf, BlueOf and IsSystemColor come from
-// core (namespace qrl) and are visible here unqualified.
+// The colour type and its arithmetic live in core; the framework names them
+// too, so that ui::Color and qrl::Color are one and the same.
+using qrl::BlueOf;
+using qrl::clNone;
+using qrl::Color;
+using qrl::GreenOf;
+using qrl::IsSystemColor;
+using qrl::MakeRgb;
+using qrl::RedOf;
+inline constexpr Color RgbColor(int r, int g, int b) { return MakeRgb(r, g, b); }
+
 inline constexpr Color clDefault = 0x20000000;
 
 inline constexpr Color clBlack = 0x000000;
