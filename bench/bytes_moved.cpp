@@ -1,0 +1,181 @@
+// Times each step that moves the payload's bytes, next to a plain CopyFileW
+// loop over the same files, in one process so that every round sees the same
+// page cache. Prints one "name median min max" line per figure, in seconds.
+//
+//   bench_bytes_moved.exe ROUNDS SETUP.exe FILES_FOLDER SCRATCH_FOLDER
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "setup/cab_files.h"
+#include "setup/payload.h"
+
+#if __has_include("engine/copy_stage.h")
+#include "engine/copy_stage.h"
+#define QRL_BENCH_HAS_COPY_STAGE 1
+#endif
+
+namespace {
+
+std::vector<std::wstring> ListFiles(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Empties a folder of files (creating it when missing): outputs of one step
+// never pile up across rounds.
+void FreshFolder(const std::wstring& folder) {
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  for (const auto& name : ListFiles(folder)) ::DeleteFileW((folder + L"\\" + name).c_str());
+}
+
+double Now() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// The archive reader of old: one read and one write per KiB. A reference for
+// what the block size buys.
+bool ExtractInSmallChunks(const std::wstring& archive, const std::wstring& folder) {
+  HANDLE in = ::CreateFileW(archive.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  unsigned char head[5];
+  DWORD got = 0;
+  while (ok && ::ReadFile(in, head, 5, &got, nullptr) && got == 5) {
+    std::uint32_t size = head[1] | head[2] << 8 | head[3] << 16 | std::uint32_t{head[4]} << 24;
+    char name[256];
+    ok = ::ReadFile(in, name, head[0], &got, nullptr) && got == head[0];
+    if (!ok) break;
+    const std::wstring path = folder + L"\\" + std::wstring(name, name + head[0]);
+    HANDLE out = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ok = out != INVALID_HANDLE_VALUE;
+    char chunk[1024];
+    while (ok && size > 0) {
+      DWORD want = size < 1024 ? size : 1024, wrote = 0;
+      ok = ::ReadFile(in, chunk, want, &got, nullptr) && got == want &&
+           ::WriteFile(out, chunk, got, &wrote, nullptr) && wrote == got;
+      size -= want;
+    }
+    if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+  }
+  ::CloseHandle(in);
+  return ok;
+}
+
+struct Figure {
+  const char* name;
+  std::vector<double> seconds;
+};
+
+void Print(const Figure& figure) {
+  if (figure.seconds.empty()) {
+    std::printf("%s n/a\n", figure.name);
+    return;
+  }
+  std::vector<double> s = figure.seconds;
+  std::sort(s.begin(), s.end());
+  std::printf("%s %.4f %.4f %.4f\n", figure.name, s[s.size() / 2], s.front(), s.back());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: bench_bytes_moved ROUNDS SETUP.exe FILES_FOLDER SCRATCH_FOLDER\n");
+    return 2;
+  }
+  const int rounds = std::max(1, _wtoi(argv[1]));
+  const std::wstring setup = argv[2], files = argv[3], scratch = argv[4];
+  const std::wstring work = scratch + L"\\work", out = scratch + L"\\out";
+  const auto names = ListFiles(files);
+  if (names.empty()) {
+    std::fprintf(stderr, "no files in the files folder\n");
+    return 1;
+  }
+  ::CreateDirectoryW(scratch.c_str(), nullptr);
+
+  Figure copyLoop{"copyfilew_loop", {}}, copyOne{"copyfilew_archive", {}}, unpack{"unpack", {}},
+      extract{"extract", {}}, stage{"copy_stage", {}}, chunks{"extract_1k_chunks", {}};
+  // Each step runs, its time is kept, and its output is removed before the
+  // next one so the page cache holds about the same amount for all.
+  auto timed = [](Figure& figure, const std::function<bool()>& step) {
+    const double start = Now();
+    const bool ok = step();
+    const double end = Now();
+    if (!ok) {
+      std::fprintf(stderr, "%s failed\n", figure.name);
+      std::exit(1);
+    }
+    figure.seconds.push_back(end - start);
+  };
+  for (int round = 0; round < rounds; ++round) {
+    FreshFolder(out);
+    timed(copyLoop, [&] {
+      for (const auto& name : names) {
+        if (!::CopyFileW((files + L"\\" + name).c_str(), (out + L"\\" + name).c_str(), FALSE))
+          return false;
+      }
+      return true;
+    });
+    FreshFolder(out);
+    FreshFolder(work);
+    timed(unpack, [&] {
+      try {
+        qrl::UnpackPayloadFrom(setup, work);
+        return true;
+      } catch (const qrl::PayloadError&) {
+        return false;
+      }
+    });
+    const std::wstring archive = work + L"\\comps.pkg";
+    timed(copyOne, [&] { return ::CopyFileW(archive.c_str(), (out + L"\\one.pkg").c_str(), FALSE) != 0; });
+    FreshFolder(out);
+    timed(extract, [&] {
+      int count = 0;
+      return qrl::ExtractPackage(archive, out, count) && count == int(names.size());
+    });
+    FreshFolder(out);
+    timed(chunks, [&] { return ExtractInSmallChunks(archive, out); });
+    FreshFolder(out);
+#ifdef QRL_BENCH_HAS_COPY_STAGE
+    timed(stage, [&] {
+      qrl::CopyJob job;
+      job.isChecked = [](int) { return true; };
+      job.callbacks.setProgress = [](int, int) {};
+      job.callbacks.advanceProgress = [] {};
+      job.callbacks.cancelRequested = [] { return false; };
+      job.callbacks.showFile = [](const std::wstring&) {};
+      return qrl::CopyFilesByMask(job, files, out, L"*.*");
+    });
+    FreshFolder(out);
+#endif
+  }
+  FreshFolder(out);
+  FreshFolder(work);
+  ::RemoveDirectoryW(out.c_str());
+  ::RemoveDirectoryW(work.c_str());
+  std::printf("files %zu\n", names.size());
+  for (const Figure* figure : {&copyLoop, &copyOne, &unpack, &extract, &chunks, &stage}) Print(*figure);
+  return 0;
+}

@@ -1,0 +1,144 @@
+#!/bin/bash
+# The benchmarks: builds what they need, makes their inputs under build/bench/
+# (reused on later runs), runs every measurement and prints one table of
+# figure, measured value, goal and verdict. Figures only: nothing here passes
+# or fails a build.
+#   scripts/bench.sh            BENCH_ROUNDS=N scripts/bench.sh  (default 3)
+set -eu
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+rounds="${BENCH_ROUNDS:-3}"
+scripts/install-deps.sh
+cmake --preset host >/dev/null
+cmake --build --preset host -j2 --target qrlpack >/dev/null
+cmake --preset win >/dev/null
+cmake --build --preset win -j2 --target setup bench_bytes_moved bench_peak_memory bench_delay_cpu >/dev/null
+
+win="$root/build/win"
+out="$root/build/bench"
+mkdir -p "$out"
+log="$out/bench.log"
+: > "$log"
+note() { echo "$*" | tee -a "$log" >&2; }
+
+note "inputs: $out"
+python3 bench/make_inputs.py "$out"
+qrlpack="$root/build/host/qrlpack"
+pack() {  # pack OUT INPUTS...: remade only when the stub is newer
+  local target="$1"; shift
+  if [ ! -f "$target" ] || [ "$win/setup.exe" -nt "$target" ]; then
+    "$qrlpack" build --stub "$win/setup.exe" --descriptor demo/Instalar.inf --out "$target" "$@" >/dev/null
+  fi
+}
+pack "$out/setup-demo.exe" demo/library
+pack "$out/setup-256m.exe" "$out/files"
+pack "$out/setup-1g.exe" "$out/files" "$out/bulk"
+
+scripts/wine-env.sh start "$win" >/dev/null
+trap 'scripts/wine-env.sh stop "$win" >/dev/null 2>&1 || true' EXIT
+run_win() { scripts/wine-run.sh --build "$win" --timeout 600 -- "$@"; }
+
+# 1. Bytes moved, in one Windows process; then cp natively over the same files.
+note "bytes moved: $rounds rounds under Wine"
+bytes="$(run_win "$win/bench/bench_bytes_moved.exe" "$rounds" "Z:$out/setup-256m.exe" \
+         "Z:$out/files" "Z:$out/scratch" | tr -d '\r')"
+echo "$bytes" >> "$log"
+cp_times=()
+for _ in $(seq 1 "$rounds"); do
+  rm -rf "$out/cp"; mkdir -p "$out/cp"
+  t0=$(date +%s.%N); cp "$out/files/"* "$out/cp/"; t1=$(date +%s.%N)
+  cp_times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}')")
+done
+rm -rf "$out/cp" "$out/scratch"
+cp_median="$(printf '%s\n' "${cp_times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')"
+echo "cp ${cp_times[*]} median $cp_median" >> "$log"
+fig() { echo "$bytes" | awk -v n="$1" '$1 == n {print $2}'; }
+
+# 2. Peak working set of setup.exe with three payload sizes.
+peak() {
+  local line
+  line="$(run_win "$win/bench/bench_peak_memory.exe" "Z:$1" | tr -d '\r')"
+  echo "peak $1: $line" >> "$log"
+  echo "$line" | awk '$1 == "peak_bytes" && $4 == 0 {print $2}'
+}
+note "memory: setup.exe with the demo, 256 MiB and 1 GiB payloads"
+peak_demo="$(peak "$out/setup-demo.exe")"
+peak_256="$(peak "$out/setup-256m.exe")"
+peak_1g="$(peak "$out/setup-1g.exe")"
+
+# 3. Size of the stripped stub.
+x86_64-w64-mingw32-strip -o "$out/setup-stripped.exe" "$win/setup.exe"
+size_bytes="$(stat -c %s "$out/setup-stripped.exe")"
+
+# 7. Processor time in Delay.
+note "delay"
+delay="$(run_win "$win/bench/bench_delay_cpu.exe" | tr -d '\r')"
+echo "delay: $delay" >> "$log"
+
+# The table.
+python3 - "$cp_median" "$(fig copyfilew_loop)" "$(fig copyfilew_archive)" "$(fig unpack)" \
+  "$(fig extract)" "$(fig copy_stage)" "$(fig extract_1k_chunks)" "${peak_demo:-}" "${peak_256:-}" \
+  "${peak_1g:-}" "$size_bytes" "$delay" "$rounds" <<'PY' | tee -a "$log"
+import sys
+(cp, loop, one, unpack, extract, stage, chunks, peak_demo, peak_256, peak_1g, size, delay,
+ rounds) = sys.argv[1:]
+MIB = 1 << 20
+rows = []
+def num(s):
+    try:
+        return float(s)
+    except ValueError:
+        return None
+cp, loop, one = num(cp), num(loop), num(one)
+payload = 256  # MiB moved by each step
+def bytes_row(name, value, base=None, goal=True):
+    v = num(value)
+    if v is None:
+        rows.append((name, "n/a: not built yet", "<= 1.2 x CopyFileW", "n/a"))
+        return
+    text = "%.2f s, %.0f MiB/s, %.2f x CopyFileW, %.2f x cp" % (v, payload / v, v / loop, v / cp)
+    if base is not None:
+        text += ", %.2f x one-file CopyFileW" % (v / base)
+    if not goal:
+        rows.append((name, text, "-", "-"))
+    else:
+        rows.append((name, text, "<= 1.2 x CopyFileW", "pass" if v <= 1.2 * loop else "MISS"))
+rows.append(("1. baseline: cp (native)", "%.2f s, %.0f MiB/s" % (cp, payload / cp), "-", "-"))
+rows.append(("1. baseline: CopyFileW loop", "%.2f s, %.0f MiB/s, %.2f x cp" % (loop, payload / loop, loop / cp), "-", "-"))
+rows.append(("1. baseline: CopyFileW of comps.pkg", "%.2f s, %.0f MiB/s" % (one, payload / one), "-", "-"))
+bytes_row("1. unpack payload from exe", unpack, one)
+bytes_row("1. extract archive", extract)
+bytes_row("1. copy stage copy", stage)
+bytes_row("1. ref: extract in 1 KiB chunks", chunks, goal=False)
+def mem_row(name, value, goal, verdict):
+    v = num(value)
+    if v is None:
+        rows.append((name, "failed (see build/bench/bench.log)", goal, "n/a"))
+    else:
+        rows.append((name, "%.1f MiB" % (v / MIB), goal, verdict(v)))
+mem_row("2. peak WS, demo payload (ref)", peak_demo, "-", lambda v: "-")
+mem_row("2. peak WS, 256 MiB payload", peak_256, "< 32 MiB", lambda v: "pass" if v < 32 * MIB else "MISS")
+p256 = num(peak_256)
+mem_row("2. peak WS, 1 GiB payload", peak_1g, "< 32 MiB, within 2 MiB of 256 MiB",
+        lambda v: "pass" if v < 32 * MIB and p256 is not None and abs(v - p256) <= 2 * MIB else "MISS")
+s = int(size)
+rows.append(("3. setup.exe stripped, no payload", "%d bytes (%.0f KiB)" % (s, s / 1024), "< 1 MiB",
+             "pass" if s < MIB else "MISS"))
+for name in ("4. start-up to visible wizard", "5. full repaint, wizard / folder dialog",
+             "6. demo installation minus timers"):
+    rows.append((name, "n/a: not built yet", {"4": "< 150 ms", "5": "< 10 ms", "6": "< 1 s"}[name[0]], "n/a"))
+d = dict(zip(delay.split()[::2], delay.split()[1::2]))
+if "cpu_ms" in d:
+    wall, cpu = float(d["wall_ms"]), float(d["cpu_ms"])
+    rows.append(("7. CPU time in Delay(1500)", "%.1f ms CPU over %.0f ms wall (%.2f%%)" % (cpu, wall, 100 * cpu / wall),
+                 "near zero: < 1% of wall", "pass" if cpu < 0.01 * wall else "MISS"))
+else:
+    rows.append(("7. CPU time in Delay(1500)", "failed (see build/bench/bench.log)", "near zero", "n/a"))
+widths = [max(len(r[i]) for r in rows + [("figure", "measured", "goal", "verdict")]) for i in range(4)]
+line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
+print(line(("figure", "measured", "goal", "verdict")))
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for r in rows:
+    print(line(r))
+print("medians of %s rounds; 256 MiB in 2,000 files; files warm in the page cache (caches cannot be dropped here)" % rounds)
+PY
