@@ -15,8 +15,9 @@
 #include "setup/cab_files.h"
 #include "setup/payload.h"
 
-#if __has_include("engine/copy_stage.h")
-#include "engine/copy_stage.h"
+// The copy stage's file copy, once the engine has it.
+#if __has_include("engine/safe_file.h")
+#include "engine/safe_file.h"
 #define QRL_BENCH_HAS_COPY_STAGE 1
 #endif
 
@@ -160,13 +161,10 @@ int wmain(int argc, wchar_t** argv) {
     FreshFolder(out);
 #ifdef QRL_BENCH_HAS_COPY_STAGE
     timed(stage, [&] {
-      qrl::CopyJob job;
-      job.isChecked = [](int) { return true; };
-      job.callbacks.setProgress = [](int, int) {};
-      job.callbacks.advanceProgress = [] {};
-      job.callbacks.cancelRequested = [] { return false; };
-      job.callbacks.showFile = [](const std::wstring&) {};
-      return qrl::CopyFilesByMask(job, files, out, L"*.*");
+      for (const auto& name : names) {
+        if (!qrl::CopyFileSafely(files + L"\\" + name, out + L"\\" + name)) return false;
+      }
+      return true;
     });
     FreshFolder(out);
 #endif
