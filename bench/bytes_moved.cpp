@@ -157,8 +157,11 @@ int wmain(int argc, wchar_t** argv) {
       return qrl::ExtractPackage(archive, out, count) && count == int(names.size());
     });
     FreshFolder(out);
-    timed(chunks, [&] { return ExtractInSmallChunks(archive, out); });
-    FreshFolder(out);
+    // A reference only: once is enough, and it is the slowest step.
+    if (round == 0) {
+      timed(chunks, [&] { return ExtractInSmallChunks(archive, out); });
+      FreshFolder(out);
+    }
 #ifdef QRL_BENCH_HAS_COPY_STAGE
     timed(stage, [&] {
       for (const auto& name : names) {

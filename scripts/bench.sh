@@ -109,7 +109,7 @@ rows.append(("1. baseline: CopyFileW of comps.pkg", "%.2f s, %.0f MiB/s" % (one,
 bytes_row("1. unpack payload from exe", unpack, one)
 bytes_row("1. extract archive", extract)
 bytes_row("1. copy stage copy", stage)
-bytes_row("1. ref: extract in 1 KiB chunks", chunks, goal=False)
+bytes_row("1. ref: extract in 1 KiB chunks (1 round)", chunks, goal=False)
 def mem_row(name, value, goal, verdict):
     v = num(value)
     if v is None:
