@@ -1,7 +1,10 @@
 // Starts a program, waits for it and prints its peak working set. Under Wine
 // the counters of another process cannot be read once it has ended, so they
 // are sampled while it runs; the peak is a high-water mark, so the last
-// sample before the end holds it.
+// sample before the end holds it. The setup unpacks its payload before its
+// first window shows and then waits for a person: once one of its windows is
+// visible the figure is taken and the program is ended (exit reported as
+// "window").
 //
 //   bench_peak_memory.exe PROGRAM.exe
 // Prints "peak_bytes N exit C samples S".
@@ -11,6 +14,28 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+
+namespace {
+
+BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
+  auto* found = reinterpret_cast<std::pair<DWORD, bool>*>(data);
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process == found->first && ::IsWindowVisible(window)) {
+    found->second = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool HasVisibleWindow(DWORD processId) {
+  std::pair<DWORD, bool> found{processId, false};
+  ::EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
+  return found.second;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
@@ -39,12 +64,27 @@ int wmain(int argc, wchar_t** argv) {
   };
   // 20 ms between samples: cheap for a loaded machine, fine enough for a
   // high-water mark.
-  while (::WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) sample();
-  sample();
+  bool windowShown = false;
+  while (::WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+    sample();
+    if (HasVisibleWindow(process.dwProcessId)) {
+      windowShown = true;
+      sample();
+      ::TerminateProcess(process.hProcess, 0);
+      ::WaitForSingleObject(process.hProcess, 5000);
+      break;
+    }
+  }
+  if (!windowShown) sample();
   DWORD exitCode = 0;
   ::GetExitCodeProcess(process.hProcess, &exitCode);
   ::CloseHandle(process.hProcess);
-  std::printf("peak_bytes %llu exit %lu samples %d\n", static_cast<unsigned long long>(peak),
-              exitCode, samples);
+  if (windowShown) {
+    std::printf("peak_bytes %llu exit window samples %d\n", static_cast<unsigned long long>(peak),
+                samples);
+  } else {
+    std::printf("peak_bytes %llu exit %lu samples %d\n", static_cast<unsigned long long>(peak),
+                exitCode, samples);
+  }
   return samples > 0 ? 0 : 1;
 }

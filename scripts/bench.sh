@@ -59,7 +59,10 @@ peak() {
   local line
   line="$(run_win "$win/bench/bench_peak_memory.exe" "Z:$1" | tr -d '\r')"
   echo "peak $1: $line" >> "$log"
-  echo "$line" | awk '$1 == "peak_bytes" && $4 == 0 {print $2}'
+  # An ended setup leaves its work folder (and unpacked payload) behind.
+  find "$win/wine/prefix/drive_c/users" -maxdepth 5 -type d -name 'qrl[0-9]*' -path '*Temp*' \
+    -exec rm -rf {} + 2>/dev/null || true
+  echo "$line" | awk '$1 == "peak_bytes" && ($4 == 0 || $4 == "window") {print $2}'
 }
 note "memory: setup.exe with the demo, 256 MiB and 1 GiB payloads"
 peak_demo="$(peak "$out/setup-demo.exe")"
