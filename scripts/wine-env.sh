@@ -41,6 +41,9 @@ case "$cmd" in
       "$QRL_WINESERVER" -w
     fi
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix was not created" >&2; exit 1; }
+    # Programs left running by an earlier, interrupted run would steal focus.
+    "$QRL_WINESERVER" -k >/dev/null 2>&1 || true
+    "$QRL_WINESERVER" -w >/dev/null 2>&1 || true
     # Without a window manager, Wine waits two seconds for every hidden
     # "managed" window; unmanaged windows hide at once.
     if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then

@@ -16,4 +16,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 qrl_wine_setup_env "$(cd "$build" && pwd)"
-exec timeout -k 5 "$timeout_s" "$QRL_WINE" "$@"
+timeout -k 5 "$timeout_s" "$QRL_WINE" "$@"
+status=$?
+if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+  # A program that ran out of time may have left children (a setup window
+  # waiting for a person); end every process of the prefix so that the next
+  # test starts clean.
+  echo "wine-run: time limit of ${timeout_s}s reached: $*" >&2
+  "$QRL_WINESERVER" -k >/dev/null 2>&1 || true
+  "$QRL_WINESERVER" -w >/dev/null 2>&1 || true
+fi
+exit $status

@@ -89,6 +89,10 @@ e2e_stop() {
     wait "$E2E_PID" 2>/dev/null
   fi
   E2E_PID=""
+  # Ending the Unix side does not end the Windows program: end every process
+  # of the test prefix, so that no window is left for the next test.
+  (. "$E2E_SOURCE/scripts/wine-common.sh" && qrl_wine_setup_env "$E2E_BUILD" &&
+    "$QRL_WINESERVER" -k >/dev/null 2>&1; "$QRL_WINESERVER" -w >/dev/null 2>&1) || true
 }
 
 # The driver itself: e2e_drive [OPTIONS] COMMAND [ARGS]; its exit code is

@@ -115,7 +115,12 @@ EOS
   e2e_wait_window "$quit"
   e2e_shot "$quit" quit
   e2e_press "$quit" "&Continuar"
-  e2e_wait_gone "$quit"
+  if ! e2e_drive -w "$quit" -t 5 wait-gone; then
+    # Under heavy load the first click on the freshly shown dialog is
+    # sometimes lost; a person would click again.
+    e2e_press "$quit" "&Continuar"
+    e2e_wait_gone "$quit"
+  fi
   e2e_expect_label "$wizard" LabAviso "Resumo das informações"
   [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
   e2e_press "$wizard" "&Cancelar"

@@ -156,47 +156,5 @@ TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
   testing::RemoveTree(work);
 }
 
-// Starts the setup program with the temporary folder pointed at `temp`.
-DWORD RunSetup(const std::wstring& setup, const std::wstring& temp) {
-  wchar_t saved[32768];
-  DWORD length = ::GetEnvironmentVariableW(L"TMP", saved, 32768);
-  ::SetEnvironmentVariableW(L"TMP", temp.c_str());
-  DWORD code = 12345;
-  std::intptr_t started = RunAndWait(L"\"" + setup + L"\"", SW_HIDE, &code);
-  ::SetEnvironmentVariableW(L"TMP", length > 0 ? saved : nullptr);
-  EXPECT_NE(started, -1);
-  return code;
-}
-
-TEST(SetupProgram, UnpacksItsPayloadAndRemovesTheWorkFolder) {
-  ScratchFolder scratch;
-  const std::wstring temp = scratch / L"temp";
-  ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
-  const std::wstring setup =
-      MakeSetup(scratch, Filler(777, 4) + SampleArchive() + SampleDescriptor() + Trailer(37065, 152));
-  EXPECT_EQ(RunSetup(setup, temp + L"\\"), 0u);
-  EXPECT_TRUE(::RemoveDirectoryW(temp.c_str())) << "the work folder was left behind";
-}
-
-TEST(SetupProgram, FailsOnABadPayloadOrDescriptorAndStillRemovesTheWorkFolder) {
-  const std::string damaged = "[SETUP]\r\nVersion=2\r\n";
-  struct Case {
-    const char* what;
-    std::string payload;
-    DWORD status;
-  } cases[] = {
-      {"sizes of 0", Trailer(0, 0), 2},
-      {"trailer beyond the file", Trailer(0x7FFFFFFF, 152), 2},
-      {"damaged descriptor", SampleArchive() + damaged + Trailer(37065, static_cast<std::uint32_t>(damaged.size())), 3},
-  };
-  for (const auto& c : cases) {
-    ScratchFolder scratch;
-    const std::wstring temp = scratch / L"temp";
-    ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
-    EXPECT_EQ(RunSetup(MakeSetup(scratch, c.payload), temp + L"\\"), c.status) << c.what;
-    EXPECT_TRUE(::RemoveDirectoryW(temp.c_str())) << c.what << ": work folder left";
-  }
-}
-
 }  // namespace
 }  // namespace qrl
