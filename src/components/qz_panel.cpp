@@ -2,51 +2,10 @@
 
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/canvas.h"
+#include "ui/gdi/gradient_fill.h"
 #include "ui/handles.h"
 
 namespace qrl {
-
-namespace {
-
-// One brush per colour run: bands of equal colour share it.
-class BandFiller {
- public:
-  explicit BandFiller(HDC dc) : dc_(dc) {}
-  void Fill(const RECT& r, Color c) { ::FillRect(dc_, &r, BrushOf(c)); }
-  void Fill(HRGN region, Color c) { ::FillRgn(dc_, region, BrushOf(c)); }
-
- private:
-  HBRUSH BrushOf(Color c) {
-    if (!brush_ || c != color_) {
-      brush_.reset(::CreateSolidBrush(c));
-      color_ = c;
-    }
-    return brush_.get();
-  }
-  HDC dc_;
-  ui::UniqueBrush brush_;
-  Color color_ = 0;
-};
-
-void PaintDiagonal(HDC target, const RECT& r, Color from, Color to) {
-  const int w = r.right - r.left;
-  const int h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return;
-  // Composed off screen and copied in one operation, so nothing flickers.
-  ui::Bitmap work(w, h);
-  HDC dc = work.GetCanvas().GetHandle();
-  BandFiller filler(dc);
-  for (int i = 0; i < 256; ++i) {
-    const auto corners = DiagonalBandCorners(i, w, h);
-    POINT points[4];
-    for (int k = 0; k < 4; ++k) points[k] = {corners[k].X, corners[k].Y};
-    ui::UniqueRegion region(::CreatePolygonRgn(points, 4, ALTERNATE));
-    if (region) filler.Fill(region.get(), GradientStep(from, to, i));
-  }
-  ::BitBlt(target, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
-}
-
-}  // namespace
 
 void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
                         TQzGradientDirection direction) {
@@ -54,12 +13,11 @@ void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
   const Color f = ui::ColorToRGB(from);
   const Color t = ui::ColorToRGB(to);
   if (direction == dgRadial) {
-    PaintDiagonal(canvas.GetHandle(), r, f, t);
+    ui::PaintDiagonalBands(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           ui::GradientSteps(f, t));
     return;
   }
-  BandFiller filler(canvas.GetHandle());
-  for (const auto& band : PanelGradientBands(Rect{r.left, r.top, r.right, r.bottom}, direction, f, t))
-    filler.Fill(RECT{band.rect.Left, band.rect.Top, band.rect.Right, band.rect.Bottom}, band.color);
+  ui::FillGradientBands(canvas.GetHandle(), PanelGradientBands(Rect{r.left, r.top, r.right, r.bottom}, direction, f, t));
 }
 
 // TQzGradientOptions

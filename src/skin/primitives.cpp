@@ -5,6 +5,7 @@
 
 #include "core/skin_colors.h"
 #include "ui/gdi/color.h"
+#include "ui/gdi/gradient_fill.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -16,33 +17,6 @@ RECT ToRECT(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
 Color Resolve(Color c) { return static_cast<Color>(ui::ColorToRGB(c)); }
 
-// Fills rectangles straight into the DC so that the canvas's own brush stays
-// as the caller set it. Neighbouring bands often share a colour; one brush
-// serves them all.
-class BandFiller {
- public:
-  explicit BandFiller(HDC dc) : dc_(dc) {}
-  void Fill(const RECT& r, Color color) {
-    Use(color);
-    ::FillRect(dc_, &r, brush_.get());
-  }
-  void Fill(HRGN region, Color color) {
-    Use(color);
-    ::FillRgn(dc_, region, brush_.get());
-  }
-
- private:
-  void Use(Color color) {
-    if (!brush_ || color != color_) {
-      brush_.reset(::CreateSolidBrush(static_cast<COLORREF>(color)));
-      color_ = color;
-    }
-  }
-  HDC dc_;
-  ui::UniqueBrush brush_;
-  Color color_ = 0;
-};
-
 void PaintDiagonal(ui::Canvas& canvas, const RECT& rect, Color start, Color end) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
@@ -51,19 +25,7 @@ void PaintDiagonal(ui::Canvas& canvas, const RECT& rect, Color start, Color end)
   if (width <= 0 || height <= 0) return;
   const int w = static_cast<std::uint16_t>(width);
   const int h = static_cast<std::uint16_t>(height);
-  if (w == 0 || h == 0) return;
-
-  ui::Bitmap work(w, h);
-  HDC dc = work.GetCanvas().GetHandle();
-  BandFiller filler(dc);
-  for (int i = 0; i < 256; ++i) {
-    const auto corners = DiagonalBandCorners(i, w, h);
-    POINT points[4];
-    for (int k = 0; k < 4; ++k) points[k] = {corners[k].X, corners[k].Y};
-    ui::UniqueRegion region(::CreatePolygonRgn(points, 4, ALTERNATE));
-    if (region) filler.Fill(region.get(), GradientStep(start, end, i));
-  }
-  ::BitBlt(canvas.GetHandle(), rect.left, rect.top, w, h, dc, 0, 0, SRCCOPY);
+  ui::PaintDiagonalBands(canvas.GetHandle(), rect.left, rect.top, w, h, ui::GradientSteps(start, end));
 }
 
 }  // namespace
@@ -76,10 +38,7 @@ void PaintGradient(ui::Canvas& canvas, const RECT& rect, int style, Color startC
     PaintDiagonal(canvas, rect, start, end);
     return;
   }
-  BandFiller filler(canvas.GetHandle());
-  for (const auto& band : SkinGradientBands(ToRect(rect), style, start, end)) {
-    filler.Fill(ToRECT(band.rect), band.color);
-  }
+  ui::FillGradientBands(canvas.GetHandle(), SkinGradientBands(ToRect(rect), style, start, end));
 }
 
 void DrawArrow(ui::Canvas& canvas, const RECT& rect, int direction, std::uint8_t size) {
