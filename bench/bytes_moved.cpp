@@ -15,11 +15,7 @@
 #include "setup/cab_files.h"
 #include "setup/payload.h"
 
-// The copy stage's file copy, once the engine has it.
-#if __has_include("engine/safe_file.h")
-#include "engine/safe_file.h"
-#define QRL_BENCH_HAS_COPY_STAGE 1
-#endif
+#include "engine/copy_stage.h"
 
 namespace {
 
@@ -115,6 +111,15 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   ::CreateDirectoryW(scratch.c_str(), nullptr);
+  qrl::CopyJob stageJob;
+  stageJob.version = 14;
+  stageJob.installDir = out;
+  for (const auto& name : names) stageJob.unitFiles.push_back(name.substr(0, name.rfind(L'.')));
+  stageJob.isChecked = [](int) { return true; };
+  // The form's callbacks, minus the window: progress counted, never cancelled.
+  int advanced = 0;
+  stageJob.callbacks.advanceProgress = [&] { ++advanced; };
+  stageJob.callbacks.cancelRequested = [] { return false; };
 
   Figure copyLoop{"copyfilew_loop", {}}, copyOne{"copyfilew_archive", {}}, unpack{"unpack", {}},
       extract{"extract", {}}, stage{"copy_stage", {}}, chunks{"extract_1k_chunks", {}};
@@ -162,15 +167,15 @@ int wmain(int argc, wchar_t** argv) {
       timed(chunks, [&] { return ExtractInSmallChunks(archive, out); });
       FreshFolder(out);
     }
-#ifdef QRL_BENCH_HAS_COPY_STAGE
-    timed(stage, [&] {
-      for (const auto& name : names) {
-        if (!qrl::CopyFileSafely(files + L"\\" + name, out + L"\\" + name)) return false;
-      }
-      return true;
-    });
+    // The copy stage's passes copy through CopyFilesByMask, file by file:
+    // every file is a checked component's here, as in a full installation.
+    advanced = 0;
+    timed(stage, [&] { return qrl::CopyFilesByMask(stageJob, files, out, L"*.*"); });
+    if (advanced != int(names.size()) || ListFiles(out).size() != names.size()) {
+      std::fprintf(stderr, "copy_stage copied %zu of %zu files\n", ListFiles(out).size(), names.size());
+      return 1;
+    }
     FreshFolder(out);
-#endif
   }
   FreshFolder(out);
   FreshFolder(work);

@@ -12,7 +12,8 @@ scripts/install-deps.sh
 cmake --preset host >/dev/null
 cmake --build --preset host -j2 --target qrlpack >/dev/null
 cmake --preset win >/dev/null
-cmake --build --preset win -j2 --target setup bench_bytes_moved bench_peak_memory bench_delay_cpu >/dev/null
+cmake --build --preset win -j2 --target setup qrlide dcc32 bench_bytes_moved bench_peak_memory \
+  bench_delay_cpu bench_startup bench_paint >/dev/null
 
 win="$root/build/win"
 out="$root/build/bench"
@@ -33,6 +34,10 @@ pack() {  # pack OUT INPUTS...: remade only when the stub is newer
 pack "$out/setup-demo.exe" demo/library
 pack "$out/setup-256m.exe" "$out/files"
 pack "$out/setup-1g.exe" "$out/files" "$out/bulk"
+# The paint benchmark creates the setup's forms, so it carries the demo's
+# payload as the setup does.
+"$qrlpack" build --stub "$win/bench/bench_paint.exe" --descriptor demo/Instalar.inf \
+  --out "$out/paint-demo.exe" demo/library >/dev/null
 
 scripts/wine-env.sh start "$win" >/dev/null
 trap 'scripts/wine-env.sh stop "$win" >/dev/null 2>&1 || true' EXIT
@@ -73,15 +78,41 @@ peak_1g="$(peak "$out/setup-1g.exe")"
 x86_64-w64-mingw32-strip -o "$out/setup-stripped.exe" "$win/setup.exe"
 size_bytes="$(stat -c %s "$out/setup-stripped.exe")"
 
+# 4 and 5 need the demo's IDE (version 14), or the wizard's start checks
+# close it: a substitute IDE under build/bench/ide, removed again at the end.
+mkdir -p "$out/ide/bin"
+cp "$win/ide/dcc32.exe" "$out/ide/bin/"
+run_win "$win/ide/qrlide.exe" seed --version 14 --root "Z:$out/ide" >/dev/null
+trap 'run_win "$win/ide/qrlide.exe" clear --version 14 >/dev/null 2>&1 || true
+      scripts/wine-env.sh stop "$win" >/dev/null 2>&1 || true' EXIT
+wizard_caption="Instalando QRL Library para Delphi 2010"
+
+# 4. Start-up, from outside: process start to the wizard's window visible.
+startup_rounds=$((rounds < 5 ? 5 : rounds))
+note "start-up: $startup_rounds rounds"
+startup="$(run_win "$win/bench/bench_startup.exe" "$startup_rounds" "Z:$out/setup-demo.exe" \
+           "$wizard_caption" | tr -d '\r')" || startup=""
+echo "$startup" | sed 's/^/startup: /' >> "$log"
+
+# 5. Full repaints, in the process that owns the forms: as the program makes
+# them, and with the skin manager its host form is meant to hold.
+note "painting"
+paint="$(run_win "$out/paint-demo.exe" 50 | tr -d '\r')" || paint=""
+echo "$paint" | sed 's/^/paint: /' >> "$log"
+paint_skin="$(run_win "$out/paint-demo.exe" 50 --add-skin | tr -d '\r')" || paint_skin=""
+echo "$paint_skin" | sed 's/^/paint --add-skin: /' >> "$log"
+
 # 7. Processor time in Delay.
 note "delay"
 delay="$(run_win "$win/bench/bench_delay_cpu.exe" | tr -d '\r')"
 echo "delay: $delay" >> "$log"
 
 # The table.
+export BENCH_STARTUP="$startup" BENCH_PAINT="$paint" BENCH_PAINT_SKIN="$paint_skin"
 python3 - "$cp_median" "$(fig copyfilew_loop)" "$(fig copyfilew_archive)" "$(fig unpack)" \
   "$(fig extract)" "$(fig copy_stage)" "$(fig extract_1k_chunks)" "${peak_demo:-}" "${peak_256:-}" \
   "${peak_1g:-}" "$size_bytes" "$delay" "$rounds" <<'PY' | tee -a "$log"
+import os
 import sys
 (cp, loop, one, unpack, extract, stage, chunks, peak_demo, peak_256, peak_1g, size, delay,
  rounds) = sys.argv[1:]
@@ -127,9 +158,38 @@ mem_row("2. peak WS, 1 GiB payload", peak_1g, "< 32 MiB, within 2 MiB of 256 MiB
 s = int(size)
 rows.append(("3. setup.exe stripped, no payload", "%d bytes (%.0f KiB)" % (s, s / 1024), "< 1 MiB",
              "pass" if s < MIB else "MISS"))
-for name in ("4. start-up to visible wizard", "5. full repaint, wizard / folder dialog",
-             "6. demo installation minus timers"):
-    rows.append((name, "n/a: not built yet", {"4": "< 150 ms", "5": "< 10 ms", "6": "< 1 s"}[name[0]], "n/a"))
+def figures(text):  # "name median min max" lines -> {name: [numbers]}
+    out = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) >= 2:
+            out[parts[0]] = parts[1:]
+    return out
+st = figures(os.environ.get("BENCH_STARTUP", ""))
+if "wizard_visible" in st:
+    wiz, host, bare = float(st["wizard_visible"][0]), float(st["host_visible"][0]), float(st["bare_visible"][0])
+    rows.append(("4. start-up to visible wizard, minus 500 ms",
+                 "%.0f ms (%.0f ms in all; host form at %.0f ms; a bare window program: %.0f ms)"
+                 % (wiz - 500, wiz, host, bare), "< 150 ms", "pass" if wiz - 500 < 150 else "MISS"))
+else:
+    rows.append(("4. start-up to visible wizard, minus 500 ms", "failed (see build/bench/bench.log)", "< 150 ms", "n/a"))
+def paint_row(label, text):
+    f = figures(text)
+    pages = [float(f["wizard_page%d" % i][0]) for i in range(5) if "wizard_page%d" % i in f]
+    if len(pages) != 5 or "folder_dialog" not in f:
+        rows.append((label, "failed (see build/bench/bench.log)", "< 10 ms", "n/a"))
+        return
+    folder = float(f["folder_dialog"][0])
+    worst = max(pages + [folder])
+    rows.append((label, "wizard pages %s ms; folder dialog %.1f ms" % (" / ".join("%.1f" % p for p in pages), folder),
+                 "< 10 ms", "pass" if worst < 10 else "MISS"))
+    return f
+skin = figures(os.environ.get("BENCH_PAINT", "")).get("skin", ["?"])[0]
+paint_row("5. full repaint (skin: %s)" % ("on the host form" if skin == "program" else "none in the program"),
+          os.environ.get("BENCH_PAINT", ""))
+if skin != "program":
+    paint_row("5. full repaint, skin manager added", os.environ.get("BENCH_PAINT_SKIN", ""))
+rows.append(("6. demo installation minus timers", "n/a: not built yet", "< 1 s", "n/a"))
 d = dict(zip(delay.split()[::2], delay.split()[1::2]))
 if "cpu_ms" in d:
     wall, cpu = float(d["wall_ms"]), float(d["cpu_ms"])

@@ -1,0 +1,167 @@
+// Full repaints of the wizard and of the folder dialog, timed in the process
+// that owns them (RedrawWindow paints synchronously only there). The forms
+// are created as the setup's entry creates them, so this program must carry
+// a payload like the setup (scripts/bench.sh packs it with the demo's) and
+// the demo's IDE must be seeded, or the wizard's start checks would stop it.
+// Prints, in milliseconds, "name median min max" for each wizard page and
+// for the folder dialog, "skin program|added|none", and, once, how long the
+// creation of each form and the wizard's first showing took
+// ("create_<form> ms", "show_wizard ms"): the in-process share of the
+// start-up.
+//
+//   bench_paint.exe REPAINTS [--add-skin]
+// --add-skin: when the host form holds no skin manager, one with its default
+// settings is put on it before the other forms are created, as the host form
+// of the finished program holds one.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "components/lib_functions.h"
+#include "setup/frm_encerrar.h"
+#include "setup/frm_fundo.h"
+#include "setup/frm_main.h"
+#include "setup/frm_sel_dir.h"
+#include "setup/setup_state.h"
+#include "skin/hook_window_proc.h"
+#include "skin/skin_plus.h"
+#include "ui/application.h"
+
+namespace {
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// Lets pending messages (activation, the skin's set-up, first paints) run.
+void Settle(int ms) {
+  const double end = NowMs() + ms;
+  while (NowMs() < end) {
+    qrl::ui::GetApplication().ProcessMessages();
+    ::Sleep(5);
+  }
+}
+
+// Median, min and max of `repaints` full repaints of `window`, after three
+// untimed ones. False when a repaint leaves anything unpainted.
+bool TimeRepaints(const char* name, HWND window, int repaints) {
+  constexpr UINT kFull = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+  for (int i = 0; i < 3; ++i) ::RedrawWindow(window, nullptr, nullptr, kFull);
+  std::vector<double> ms;
+  for (int i = 0; i < repaints; ++i) {
+    const double start = NowMs();
+    ::RedrawWindow(window, nullptr, nullptr, kFull);
+    ::GdiFlush();
+    ms.push_back(NowMs() - start);
+    if (::GetUpdateRect(window, nullptr, FALSE)) {
+      std::fprintf(stderr, "%s: the repaint left a region unpainted\n", name);
+      return false;
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s %.2f %.2f %.2f\n", name, ms[ms.size() / 2], ms.front(), ms.back());
+  return true;
+}
+
+qrl::TQzSkinPlus* FindSkin(qrl::ui::Component& owner) {
+  for (int i = 0; i < owner.ComponentCount(); ++i)
+    if (auto* skin = dynamic_cast<qrl::TQzSkinPlus*>(owner.Components(i))) return skin;
+  return nullptr;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: bench_paint REPAINTS [--add-skin]\n");
+    return 2;
+  }
+  const int repaints = std::max(1, _wtoi(argv[1]));
+  const bool addSkin = argc > 2 && std::wstring(argv[2]) == L"--add-skin";
+
+  qrl::UseLocaleTextFunctions();
+  qrl::ui::Application& app = qrl::ui::GetApplication();
+  // No box may wait for a person here.
+  app.ShowErrorBox = [](const std::wstring& text, const std::wstring&) {
+    std::fwprintf(stderr, L"error box: %ls\n", text.c_str());
+    std::exit(1);
+  };
+  app.SetMainFormOnTaskBar(true);
+  double mark = NowMs();
+  auto lap = [&mark](const char* name) {
+    const double now = NowMs();
+    std::printf("%s %.1f\n", name, now - mark);
+    mark = now;
+  };
+  qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
+  lap("create_fundo");
+  const char* skinNote = "program";
+  if (!FindSkin(*fundo)) {
+    skinNote = "none";
+    if (addSkin) {
+      auto* skin = new qrl::TQzSkinPlus(fundo);
+      skin->Loaded();
+      skinNote = "added";
+    }
+  }
+  // The host form's timer would show the wizard modally: the forms are
+  // shown here instead.
+  fundo->Timer1->SetEnabled(false);
+  mark = NowMs();
+  qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
+  lap("create_main");
+  qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
+  lap("create_encerrar");
+  qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
+  lap("create_sel_dir");
+
+  qrl::SetupState& state = qrl::GetSetupState();
+  if (state.IdeRootDir.empty() || state.PackageFile.empty()) {
+    std::fprintf(stderr, "no payload or no IDE: pack this program and seed the IDE first\n");
+    return 1;
+  }
+  fundo->Show();
+  qrl::TFrmMain& wizard = *qrl::FrmMain;
+  // Shown and painted once, as the modal loop would paint it first.
+  mark = NowMs();
+  wizard.Show();
+  ::UpdateWindow(wizard.Handle());
+  lap("show_wizard");
+  Settle(300);
+  const bool hooked = qrl::THookWindowProc::IsHooked(*wizard.BtnAvancar);
+  std::printf("skin %s hooked %s\n", skinNote, hooked ? "yes" : "no");
+
+  bool ok = true;
+  const char* pageNames[] = {"wizard_page0", "wizard_page1", "wizard_page2", "wizard_page3",
+                             "wizard_page4"};
+  for (int page = 0; page < 5 && ok; ++page) {
+    for (int i = 0; i < 5; ++i) wizard.Pages[i]->SetVisible(i == page);
+    Settle(100);
+    ok = TimeRepaints(pageNames[page], wizard.Handle(), repaints);
+  }
+  for (int i = 0; i < 5; ++i) wizard.Pages[i]->SetVisible(i == 0);
+
+  qrl::TFrmSelDir& folder = *qrl::FrmSelDir;
+  folder.Prepare(state.InstallDir);
+  folder.Show();
+  Settle(300);
+  if (ok) ok = TimeRepaints("folder_dialog", folder.Handle(), repaints);
+  folder.Hide();
+
+  // Closing without the question removes the work folder.
+  state.SkipQuitConfirm = true;
+  wizard.Close();
+  Settle(50);
+  return ok ? 0 : 1;
+}

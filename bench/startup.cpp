@@ -1,0 +1,190 @@
+// Start-up seen from outside: starts the setup, polls until its wizard window
+// (a visible top-level window of that process with the wizard's caption) is
+// shown, and ends it. The same is timed for a bare program that only shows a
+// window (this program started with "window"), which is what starting any
+// program costs here. Prints, in milliseconds, "name median min max" for:
+//   host_visible    the setup's first window (the off-screen host form)
+//   wizard_visible  the wizard
+//   bare_visible    the bare program's window
+// The ended setup's work folder is removed after each round.
+//
+//   bench_startup.exe ROUNDS SETUP.exe WIZARD_CAPTION
+//   bench_startup.exe window      (the bare program)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_DESTROY) ::PostQuitMessage(0);
+  return ::DefWindowProcW(window, message, w, l);
+}
+
+// The bare program: one visible window, then its message loop until ended.
+int RunBareWindow() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = BareProc;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = L"QrlBenchBare";
+  ::RegisterClassExW(&wc);
+  HWND window = ::CreateWindowExW(0, L"QrlBenchBare", L"bare", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+  if (!window) return 1;
+  ::ShowWindow(window, SW_SHOW);
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+  return 0;
+}
+
+struct Search {
+  DWORD process;
+  const std::wstring* caption;  // null: any visible window of the process
+  bool found;
+};
+
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(window, &process);
+  if (process != search->process || !::IsWindowVisible(window)) return TRUE;
+  if (search->caption) {
+    wchar_t text[256];
+    ::GetWindowTextW(window, text, 256);
+    if (*search->caption != text) return TRUE;
+  }
+  search->found = true;
+  return FALSE;
+}
+
+bool Visible(DWORD process, const std::wstring* caption) {
+  Search search{process, caption, false};
+  ::EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring TempFolder() {
+  wchar_t buffer[MAX_PATH + 1];
+  const DWORD n = ::GetTempPathW(MAX_PATH + 1, buffer);
+  return std::wstring(buffer, n);
+}
+
+std::set<std::wstring> WorkFolders() {
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((TempFolder() + L"qrl*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) names.insert(found.cFileName);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
+void RemoveFolder(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        ::DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+struct Times {
+  double first = -1;   // first visible window of the process
+  double wanted = -1;  // the window with the caption
+};
+
+// Starts `program`, polls every millisecond, ends it. False on a time-out.
+bool TimeStart(const std::wstring& program, const std::wstring& arguments, const std::wstring* caption,
+               Times& times) {
+  std::wstring command = L"\"" + program + L"\"" + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const double start = NowMs();
+  if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    std::fprintf(stderr, "cannot start the program (error %lu)\n", ::GetLastError());
+    return false;
+  }
+  ::CloseHandle(process.hThread);
+  bool ok = false;
+  while (NowMs() - start < 30000 && ::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    if (times.first < 0 && Visible(process.dwProcessId, nullptr)) times.first = NowMs() - start;
+    if (Visible(process.dwProcessId, caption)) {
+      times.wanted = NowMs() - start;
+      if (times.first < 0) times.first = times.wanted;
+      ok = true;
+      break;
+    }
+    ::Sleep(1);
+  }
+  ::TerminateProcess(process.hProcess, 0);
+  ::WaitForSingleObject(process.hProcess, 10000);
+  ::CloseHandle(process.hProcess);
+  if (!ok) std::fprintf(stderr, "no window within 30 s\n");
+  return ok;
+}
+
+void Print(const char* name, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s %.1f %.1f %.1f\n", name, ms[ms.size() / 2], ms.front(), ms.back());
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && std::wstring(argv[1]) == L"window") return RunBareWindow();
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: bench_startup ROUNDS SETUP.exe WIZARD_CAPTION\n");
+    return 2;
+  }
+  const int rounds = std::max(1, _wtoi(argv[1]));
+  const std::wstring setup = argv[2], caption = argv[3];
+  wchar_t self[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+
+  std::vector<double> host, wizard, bare;
+  // One unmeasured start of each first: the first start after a build loads
+  // the program from disk.
+  for (int round = -1; round < rounds; ++round) {
+    const std::set<std::wstring> before = WorkFolders();
+    Times setupTimes, bareTimes;
+    const bool setupOk = TimeStart(setup, L"", &caption, setupTimes);
+    for (const auto& name : WorkFolders())
+      if (!before.count(name)) RemoveFolder(TempFolder() + name);
+    if (!setupOk) return 1;
+    if (!TimeStart(self, L" window", nullptr, bareTimes)) return 1;
+    if (round < 0) continue;
+    host.push_back(setupTimes.first);
+    wizard.push_back(setupTimes.wanted);
+    bare.push_back(bareTimes.wanted);
+  }
+  Print("host_visible", host);
+  Print("wizard_visible", wizard);
+  Print("bare_visible", bare);
+  return 0;
+}
