@@ -31,6 +31,16 @@ StartCheck CheckStart(int ideVersion, std::size_t unitFileCount, std::size_t com
   return StartCheck::Ok;
 }
 
+std::wstring NearestExistingFolder(std::wstring_view path,
+                                   const std::function<bool(const std::wstring&)>& folderExists) {
+  std::wstring dir(path);
+  while (!dir.empty() && !folderExists(dir)) {
+    const int cut = RPosNth(L"\\", dir, 1);
+    dir = LeftText(dir, cut - 1);
+  }
+  return dir;
+}
+
 bool IsAcceptableInstallDir(std::wstring_view path) {
   if (path.size() < 3 || !std::iswalpha(path[0]) || path[0] > 0x7F || path[1] != L':' ||
       path[2] != L'\\')

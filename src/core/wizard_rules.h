@@ -4,6 +4,7 @@
 // list maps back to the descriptor's entries.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ StartCheck CheckStart(int ideVersion, std::size_t unitFileCount, std::size_t com
 // forbids in names, no empty, "." or ".." component, and no component
 // ending in a blank or a dot.
 bool IsAcceptableInstallDir(std::wstring_view path);
+
+// The folder the folder dialog's list opens on for a destination: the
+// destination itself, or with its last components cut one by one until
+// folderExists accepts it; empty when nothing of it exists.
+std::wstring NearestExistingFolder(std::wstring_view path,
+                                   const std::function<bool(const std::wstring&)>& folderExists);
 
 // Replaces the %s of text in order by args; further %s stay as they are.
 std::wstring FillPlaceholders(std::wstring_view text, const std::vector<std::wstring>& args);

@@ -12,10 +12,6 @@ TFrmEncerrar::TFrmEncerrar(ui::Component* owner) : ui::Form(owner) {
   LoadForm(L"TFrmEncerrar");
 }
 
-}  // namespace qrl
-
-namespace qrl {
-
 void TFrmEncerrar::WndProc(ui::Message& msg) {
   if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);
 }

@@ -2,6 +2,7 @@
 // ends the program when the wizard closes.
 #pragma once
 
+#include "skin/skin_plus.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -13,6 +14,8 @@ class TFrmFundo : public ui::Form {
   std::wstring_view ClassName() const override { return L"TFrmFundo"; }
 
   ui::Timer* Timer1 = nullptr;
+  // The one skin manager: it skins every form created after this one.
+  TQzSkinPlus* QzSkinPlus1 = nullptr;
 
  private:
   void FormCreate(ui::Component* sender);

@@ -12,7 +12,6 @@
 #include "setup/frm_sel_dir.h"
 #include "setup/install_stages.h"
 #include "setup/payload.h"
-#include "setup/setup_messages.h"
 #include "setup/setup_state.h"
 #include "setup/work_dir.h"
 #include "ui/application.h"
@@ -26,9 +25,6 @@ namespace qrl {
 TFrmMain* FrmMain = nullptr;
 
 namespace {
-
-constexpr const wchar_t* kPageNames[kWizardPageCount] = {L"TbsEntrada", L"TbsContrato", L"TabSheet2",
-                                                         L"TabSheet3", L"TabSheet4"};
 
 bool FileExists(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -45,28 +41,6 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   DWORD got = 0;
   return bytes.empty() || (::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
                            got == bytes.size());
-}
-
-// A string value of an HKEY_LOCAL_MACHINE key in the 32-bit view; empty when
-// the key or the value is missing or not a string.
-std::wstring ReadMachineString(const std::wstring& keyPath, const wchar_t* value) {
-  HKEY raw = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &raw) !=
-      ERROR_SUCCESS)
-    return {};
-  ui::UniqueRegKey key(raw);
-  DWORD type = 0;
-  DWORD size = 0;
-  if (::RegQueryValueExW(key.get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ) || size > (1u << 20))
-    return {};
-  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-  if (::RegQueryValueExW(key.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) !=
-      ERROR_SUCCESS)
-    return {};
-  text.resize(size / sizeof(wchar_t));
-  while (!text.empty() && text.back() == L'\0') text.pop_back();
-  return text;
 }
 
 // The width of a text in a control's font.
@@ -99,12 +73,15 @@ TFrmMain::TFrmMain(ui::Component* owner) : ui::Form(owner) {
   on(L"ChxContratoClick", &TFrmMain::ChxContratoClick);
   on(L"BtnAlterarClick", &TFrmMain::BtnAlterarClick);
   on(L"MemoEnter", &TFrmMain::MemoEnter);
+  on(L"ListBoxCompsClickCheck", &TFrmMain::ListBoxCompsClickCheck);
   RegisterHandler(L"FormCloseQuery",
                   ui::CloseQueryEvent([this](ui::Component* s, bool& c) { FormCloseQuery(s, c); }));
   RegisterHandler(L"FormClose", ui::CloseEvent([this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); }));
   RegisterHandler(L"AppEventsMessage", ui::MessageEvent([this](MSG& m, bool& h) { AppEventsMessage(m, h); }));
+  BindField(L"Panel1", &Panel1);
+  BindField(L"PanBtn", &PanBtn);
   BindField(L"PgCtrl", &PgCtrl);
-  for (int i = 0; i < kWizardPageCount; ++i) BindField(kPageNames[i], &Pages[i]);
+  BindField(L"TbsContrato", &TbsContrato);
   BindField(L"LabAviso", &LabAviso);
   BindField(L"LabEntrada", &LabEntrada);
   BindField(L"LabPath", &LabPath);
@@ -116,8 +93,11 @@ TFrmMain::TFrmMain(ui::Component* owner) : ui::Form(owner) {
   BindField(L"BtnAvancar", &BtnAvancar);
   BindField(L"BtnCancelar", &BtnCancelar);
   BindField(L"BtnAlterar", &BtnAlterar);
+  BindField(L"RegMan", &RegMan);
+  BindField(L"MsgDlg1", &MsgDlg1);
+  BindField(L"LibFunctions2", &LibFunctions2);
+  BindField(L"CompCollector1", &CompCollector1);
   BindField(L"AppEvents", &AppEvents);
-  RegisterSetupControls();
   SetComponentCheckSource([this](int entry) { return ComponentChecked(entry); });
   LoadForm(L"TFrmMain");
 }
@@ -130,15 +110,15 @@ void TFrmMain::WndProc(ui::Message& msg) {
 
 void TFrmMain::FormCreate(ui::Component*) {
   SetClientSize(580, 400);
+  MemContrato->SetWordWrap(true);
   SetupState& state = GetSetupState();
   state.SkipQuitConfirm = false;
   MemContrato->SetText(ui::LoadTextResource(L"LICENCA"));
   summary_template_ = MemConfig->Text();
-  ListBoxComps->OnClickCheck = [this](ui::Component* s) { ListBoxCompsClickCheck(s); };
 
   work_dir_ = CreateWorkDir();
   if (work_dir_.empty()) {
-    ShowSetupError(nullptr, ui::ResString(L"WorkDirError"));
+    MsgDlg1->MsgError(ui::ResString(L"WorkDirError"));
     return;
   }
   try {
@@ -169,10 +149,12 @@ void TFrmMain::ReadDescriptor(const std::wstring& folder) {
 
 void TFrmMain::ReadIdeKey() {
   SetupState& state = GetSetupState();
-  // Versions without a row name no key: both values read as empty.
-  const std::wstring keyPath = IdeKeyPath(state.IdeVersion);
-  state.IdeRootDir = keyPath.empty() ? std::wstring() : ReadMachineString(keyPath, L"RootDir");
-  state.InstallDir = keyPath.empty() ? std::wstring() : ReadMachineString(keyPath, L"PathQRL");
+  RegMan->SetRootKey(TQzRootKeys::HKeyLocalMachine);
+  // Versions without a row keep the designed key, which names no key: both
+  // values then read as empty.
+  if (HasRow(state.IdeVersion)) RegMan->SetKey(IdeKeyPath(state.IdeVersion));
+  state.IdeRootDir = RegMan->ReadString(L"", L"RootDir", L"");
+  state.InstallDir = RegMan->ReadString(L"", L"PathQRL", L"");
   if (!state.InstallDir.empty())
     BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays
   else
@@ -188,12 +170,10 @@ void TFrmMain::SetUpPages() {
     LabEntrada->SetCaption(FillPlaceholders(LabEntrada->Caption(), {package_name_, name}));
   }
   const std::vector<std::wstring> names = state.ComponentNames.value_or(std::vector<std::wstring>{});
-  ListBoxComps->SetItems(names);
-  std::vector<std::wstring> items;
-  for (int i = 0; i < ListBoxComps->Count(); ++i) items.push_back(ListBoxComps->Item(i));
-  item_entries_ = MapItemsToEntries(items, names);
-  page_ = kPageWelcome;
-  for (int i = 0; i < kWizardPageCount; ++i) Pages[i]->SetVisible(i == page_);
+  ListBoxComps->Items().Assign(names);  // the list sorts them
+  for (int i = 0; i < ListBoxComps->Items().Count(); ++i) ListBoxComps->SetChecked(i, true);
+  item_entries_ = MapItemsToEntries(ListBoxComps->Items().Strings(), names);
+  PgCtrl->SetActivePageIndex(kPageWelcome);
   BtnVoltar->SetEnabled(false);
 }
 
@@ -203,7 +183,13 @@ void TFrmMain::ShowInstallPath() {
 
 bool TFrmMain::ComponentChecked(int entry) const {
   for (size_t item = 0; item < item_entries_.size(); ++item)
-    if (item_entries_[item] == entry) return ListBoxComps->State(static_cast<int>(item)) == CheckState::Checked;
+    if (item_entries_[item] == entry) return ListBoxComps->Checked(static_cast<int>(item));
+  return false;
+}
+
+bool TFrmMain::AnyComponentChecked() const {
+  for (int i = 0; i < ListBoxComps->Items().Count(); ++i)
+    if (ListBoxComps->Checked(i)) return true;
   return false;
 }
 
@@ -223,36 +209,35 @@ void TFrmMain::FormShow(ui::Component*) {
       break;
     case StartCheck::PackageMissing: text = Fatal(L"PackageMissing"); break;
   }
-  ShowSetupError(Handle(), text);
+  MsgDlg1->MsgError(text);
   state.SkipQuitConfirm = true;
   ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
 void TFrmMain::ShowPage(int page) {
-  if (page < 0 || page >= kWizardPageCount) return;
-  Pages[page_]->SetVisible(false);
-  page_ = page;
-  Pages[page_]->SetVisible(true);
+  if (page < 0 || page >= PgCtrl->PageCount()) return;
+  PgCtrl->SetActivePageIndex(page);
   PgCtrlChange();
 }
 
 void TFrmMain::PgCtrlChange() {
-  const PageArrival arrival = ArriveAtPage(page_);
+  const int page = PageIndex();
+  const PageArrival arrival = ArriveAtPage(page);
   LabAviso->SetCaption(ui::ResString(arrival.subtitleKey));
   BtnVoltar->SetEnabled(arrival.backEnabled);
   if (arrival.isLast) AdicConfigInfo();
   BtnAvancar->SetCaption(ui::ResString(arrival.isLast ? L"WizardInstall" : L"WizardNext"));
-  if (arrival.requireAgreement) ChxContrato->SetChecked(false);
-  BtnAvancar->SetEnabled(NextEnabled(page_, ChxContrato->Checked(), ListBoxComps->AnyChecked()));
+  if (PgCtrl->ActivePage() == TbsContrato) ChxContrato->SetChecked(false);
+  BtnAvancar->SetEnabled(NextEnabled(page, ChxContrato->Checked(), AnyComponentChecked()));
 }
 
 void TFrmMain::BtnVoltarClick(ui::Component*) {
-  if (page_ > 0) ShowPage(page_ - 1);
+  if (PageIndex() > 0) ShowPage(PageIndex() - 1);
 }
 
 void TFrmMain::BtnAvancarClick(ui::Component*) {
-  if (page_ < kWizardPageCount - 1) {
-    ShowPage(page_ + 1);
+  if (PageIndex() < PgCtrl->PageCount() - 1) {
+    ShowPage(PageIndex() + 1);
     return;
   }
   Hide();
@@ -263,11 +248,11 @@ void TFrmMain::BtnAvancarClick(ui::Component*) {
 void TFrmMain::BtnCancelarClick(ui::Component*) { Close(); }
 
 void TFrmMain::ChxContratoClick(ui::Component*) {
-  if (page_ == kPageLicense) BtnAvancar->SetEnabled(ChxContrato->Checked());
+  if (PgCtrl->ActivePage() == TbsContrato) BtnAvancar->SetEnabled(ChxContrato->Checked());
 }
 
 void TFrmMain::ListBoxCompsClickCheck(ui::Component*) {
-  if (page_ == kPageComponents) BtnAvancar->SetEnabled(ListBoxComps->AnyChecked());
+  if (PageIndex() == kPageComponents) BtnAvancar->SetEnabled(AnyComponentChecked());
 }
 
 void TFrmMain::BtnAlterarClick(ui::Component*) {
@@ -285,12 +270,12 @@ void TFrmMain::AdicConfigInfo() {
   const std::wstring path = ShortenInstallPath(state.InstallDir, MemConfig->Width(), FontMeasure(*this));
   std::vector<std::wstring> items;
   std::vector<bool> checked;
-  for (int i = 0; i < ListBoxComps->Count(); ++i) {
-    items.push_back(ListBoxComps->Item(i));
-    checked.push_back(ListBoxComps->State(i) == CheckState::Checked);
+  for (int i = 0; i < ListBoxComps->Items().Count(); ++i) {
+    items.push_back(ListBoxComps->Items()[i]);
+    checked.push_back(ListBoxComps->Checked(i));
   }
   MemConfig->SetText(FillPlaceholders(summary_template_, {path, JoinCheckedNames(items, checked)}));
-  MemConfig->ScrollToStart();
+  MemConfig->CaretToStart();
 }
 
 void TFrmMain::MemoEnter(ui::Component* sender) {

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "setup/setup_controls.h"
+#include "components/comp_collector.h"
+#include "components/qz_lib_functions.h"
+#include "components/qz_msg_dlg.h"
+#include "components/qz_panel.h"
+#include "components/reg_manager.h"
 #include "ui/application_events.h"
 #include "ui/controls/button.h"
-#include "ui/controls/image.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/check_list_box.h"
 #include "ui/controls/label.h"
-#include "ui/controls/panel.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/page_control.h"
 #include "ui/form.h"
 
 namespace qrl {
@@ -21,24 +27,30 @@ class TFrmMain : public ui::Form {
   ~TFrmMain() override;
   std::wstring_view ClassName() const override { return L"TFrmMain"; }
 
-  int PageIndex() const { return page_; }
+  int PageIndex() const { return PgCtrl->ActivePageIndex(); }
   // Fills the summary from its template.
   void AdicConfigInfo();
   void WndProc(ui::Message& msg) override;
 
-  ui::Panel* PgCtrl = nullptr;
-  ui::Panel* Pages[5] = {};
+  TQzPanel* Panel1 = nullptr;
+  TQzPanel* PanBtn = nullptr;
+  ui::PageControl* PgCtrl = nullptr;
+  ui::TabSheet* TbsContrato = nullptr;
   ui::Label* LabAviso = nullptr;
   ui::Label* LabEntrada = nullptr;
   ui::Label* LabPath = nullptr;
-  SetupMemo* MemContrato = nullptr;
-  SetupMemo* MemConfig = nullptr;
-  SetupCheckBox* ChxContrato = nullptr;
-  SetupCheckList* ListBoxComps = nullptr;
+  ui::Memo* MemContrato = nullptr;
+  ui::Memo* MemConfig = nullptr;
+  ui::CheckBox* ChxContrato = nullptr;
+  ui::CheckListBox* ListBoxComps = nullptr;
   ui::Button* BtnVoltar = nullptr;
   ui::Button* BtnAvancar = nullptr;
   ui::Button* BtnCancelar = nullptr;
   ui::Button* BtnAlterar = nullptr;
+  TQzRegManager* RegMan = nullptr;
+  TQzMsgDlg* MsgDlg1 = nullptr;
+  TQzLibFunctions* LibFunctions2 = nullptr;
+  TQzCompCollector* CompCollector1 = nullptr;
   ui::ApplicationEvents* AppEvents = nullptr;
 
  private:
@@ -60,10 +72,10 @@ class TFrmMain : public ui::Form {
   void ReadIdeKey();
   void SetUpPages();
   void ShowPage(int page);
+  bool AnyComponentChecked() const;
   void ShowInstallPath();
   bool ComponentChecked(int entry) const;
 
-  int page_ = 0;
   std::wstring work_dir_;  // also known when the unpacking failed
   std::wstring package_name_;
   std::wstring summary_template_;

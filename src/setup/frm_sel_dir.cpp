@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <stdexcept>
+
 #include "core/wizard_rules.h"
-#include "setup/setup_messages.h"
+#include "setup/drive_query.h"
 #include "ui/string_table.h"
 
 namespace qrl {
@@ -18,12 +20,24 @@ bool FolderExists(const std::wstring& path) {
 }  // namespace
 
 TFrmSelDir::TFrmSelDir(ui::Component* owner) : ui::Form(owner) {
-  RegisterHandler(L"FormCreate", ui::NotifyEvent([this](ui::Component* s) { FormCreate(s); }));
-  RegisterHandler(L"BtnContinuarClick", ui::NotifyEvent([this](ui::Component* s) { BtnContinuarClick(s); }));
+  auto on = [this](const wchar_t* name, void (TFrmSelDir::*fn)(ui::Component*)) {
+    RegisterHandler(name, ui::NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
+  };
+  on(L"FormCreate", &TFrmSelDir::FormCreate);
+  on(L"DriveBox1Change", &TFrmSelDir::DriveBox1Change);
+  on(L"DirectoryBox1Change", &TFrmSelDir::DirectoryBox1Change);
+  on(L"BtnContinuarClick", &TFrmSelDir::BtnContinuarClick);
   BindField(L"EdtCaminho", &EdtCaminho);
+  BindField(L"DriveBox1", &DriveBox1);
+  BindField(L"DirectoryBox1", &DirectoryBox1);
   BindField(L"BtnContinuar", &BtnContinuar);
   BindField(L"BtnSair", &BtnSair);
+  BindField(L"MsgDlg1", &MsgDlg1);
   LoadForm(L"TFrmSelDir");
+}
+
+void TFrmSelDir::WndProc(ui::Message& msg) {
+  if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);
 }
 
 void TFrmSelDir::FormCreate(ui::Component*) {
@@ -33,15 +47,31 @@ void TFrmSelDir::FormCreate(ui::Component*) {
   SetBounds((screenWidth - Width()) / 2, (screenHeight - Height()) / 2 - 40, Width(), Height());
 }
 
-void TFrmSelDir::Prepare(const std::wstring& installDir) { EdtCaminho->SetText(installDir); }
+void TFrmSelDir::Prepare(const std::wstring& installDir) {
+  if (installDir.empty()) return;
+  DriveBox1->SetDrive(installDir[0]);
+  const std::wstring dir = NearestExistingFolder(installDir, FolderExists);
+  if (!dir.empty()) {
+    try {
+      DirectoryBox1->SetDirectory(dir);
+    } catch (const std::runtime_error&) {
+      // Gone or unreadable since it was probed: the list stays where it was.
+    }
+  }
+  // Last: the list's change handler has written its folder into the field.
+  EdtCaminho->SetText(installDir);
+}
+
+void TFrmSelDir::DriveBox1Change(ui::Component*) { DirectoryBox1->SetDrive(DriveBox1->Drive()); }
+
+void TFrmSelDir::DirectoryBox1Change(ui::Component*) { EdtCaminho->SetText(DirectoryBox1->Directory()); }
 
 void TFrmSelDir::BtnContinuarClick(ui::Component*) {
   const std::wstring path = EdtCaminho->Text();
   if (!IsAcceptableInstallDir(path)) {
-    ShowSetupError(Handle(), ui::ResString(L"InvalidFolder"));
+    MsgDlg1->MsgError(ui::ResString(L"InvalidFolder"));
     SetModalResult(ui::mrNone);
-  } else if (!FolderExists(path) &&
-             !AskSetupConfirmation(Handle(), ui::ResString(L"CreateFolderQuestion"))) {
+  } else if (!FolderExists(path) && MsgDlg1->MsgConfirmation(ui::ResString(L"CreateFolderQuestion")) != ui::mrYes) {
     SetModalResult(ui::mrNone);
   }
   if (GetModalResult() == ui::mrNone) EdtCaminho->SetFocus();

@@ -8,6 +8,7 @@
 #include "setup/frm_fundo.h"
 #include "setup/frm_main.h"
 #include "setup/frm_sel_dir.h"
+#include "setup/setup_classes.h"
 #include "ui/application.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -15,6 +16,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // setup was started from.
   ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   qrl::UseLocaleTextFunctions();
+  qrl::RegisterSetupClasses();
   qrl::ui::Application& app = qrl::ui::GetApplication();
   app.SetMainFormOnTaskBar(true);
   try {

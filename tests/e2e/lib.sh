@@ -137,6 +137,20 @@ e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }
 # Items: index, selected, item data, query result (or -), text; tab-separated.
 e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
 
+# e2e_expect_item CAPTION LIST ITEM DATA: waits until the list's item whose
+# text is ITEM carries DATA (a check list's state: 0 unchecked, 1 checked,
+# 2 grayed).
+e2e_expect_item() {
+  local waited=0 data=""
+  while [ "$waited" -lt "$E2E_TIMEOUT" ]; do
+    data="$(e2e_items "$1" "$2" | tr -d '\r' | awk -F '\t' -v item="$3" '$5 == item { print $3 }')"
+    [ "$data" = "$4" ] && return 0
+    sleep 1
+    waited=$((waited + 1))
+  done
+  e2e_fail "in \"$1\": item \"$3\" of $2 carries \"$data\", not \"$4\""
+}
+
 # e2e_shot CAPTION NAME [--client]: NAME.bmp in the screenshot folder,
 # and NAME.png beside it when ImageMagick is installed.
 e2e_shot() {

@@ -71,10 +71,28 @@ EOS
   e2e_script "$wizard" <<'EOS'
 press "&Avançar  >"
 wait-label LabAviso "Define os componentes"
-uncheck TXDemoGrid
-wait-state TXDemoGrid unchecked
-press TXDemoGrid
-wait-state TXDemoGrid grayed
+EOS
+  # Each click on a box moves it on: checked, unchecked, grayed, checked.
+  comps=ListBox:0
+  for item in TXCmpCollector TXDemoEdit TXDemoGrid; do e2e_expect_item "$wizard" "$comps" "$item" 1; done
+  e2e_click_item "$wizard" "$comps" TXDemoGrid
+  e2e_expect_item "$wizard" "$comps" TXDemoGrid 0
+  e2e_click_item "$wizard" "$comps" TXDemoGrid
+  e2e_expect_item "$wizard" "$comps" TXDemoGrid 2
+  e2e_shot "$wizard" page3
+  # With no item fully checked the next button stays disabled.
+  e2e_click_item "$wizard" "$comps" TXCmpCollector
+  e2e_click_item "$wizard" "$comps" TXDemoEdit
+  e2e_click_item "$wizard" "$comps" TXDemoEdit
+  e2e_expect_item "$wizard" "$comps" TXDemoEdit 2
+  e2e_expect_state "$wizard" "&Avançar  >" disabled
+  e2e_click_item "$wizard" "$comps" TXDemoEdit
+  e2e_expect_item "$wizard" "$comps" TXDemoEdit 1
+  e2e_expect_state "$wizard" "&Avançar  >" enabled
+  e2e_click_item "$wizard" "$comps" TXCmpCollector
+  e2e_click_item "$wizard" "$comps" TXCmpCollector
+  e2e_expect_item "$wizard" "$comps" TXCmpCollector 1
+  e2e_script "$wizard" <<'EOS'
 press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 wait-state "&Instalar" enabled

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace qrl {
 namespace {
@@ -129,6 +131,36 @@ TEST(WizardRules, SortedItemsMapBackToTheirEntries) {
 TEST(WizardRules, RepeatedAndUnknownNames) {
   EXPECT_EQ(MapItemsToEntries({L"A", L"A", L"B"}, {L"B", L"A", L"A"}), (std::vector<int>{1, 2, 0}));
   EXPECT_EQ(MapItemsToEntries({L"X", L"A"}, {L"A"}), (std::vector<int>{-1, 0}));
+}
+
+TEST(WizardRules, FolderListOpensOnTheNearestExistingFolder) {
+  const std::vector<std::wstring> existing = {L"C:", L"C:\\Vantora", L"D:\\Libs"};
+  std::vector<std::wstring> asked;
+  auto exists = [&](const std::wstring& dir) {
+    asked.push_back(dir);
+    return std::find(existing.begin(), existing.end(), dir) != existing.end();
+  };
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* folder;
+  };
+  const Case cases[] = {
+      {L"C:\\Vantora\\QRLComps\\D14", L"C:\\Vantora"},
+      {L"C:\\Vantora", L"C:\\Vantora"},
+      {L"C:\\Nada\\Mais", L"C:"},
+      {L"D:\\Libs\\QRL Antiga\\", L"D:\\Libs"},  // the empty last part is cut first
+      {L"E:\\Outra", L""},
+      {L"relativo", L""},
+      {L"", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::wstring(c.path));
+    EXPECT_EQ(NearestExistingFolder(c.path, exists), c.folder);
+  }
+  asked.clear();
+  NearestExistingFolder(L"C:\\Vantora\\QRLComps\\D14", exists);
+  EXPECT_EQ(asked, (std::vector<std::wstring>{L"C:\\Vantora\\QRLComps\\D14", L"C:\\Vantora\\QRLComps",
+                                               L"C:\\Vantora"}));
 }
 
 }  // namespace
