@@ -26,6 +26,7 @@
 #include "setup/frm_fundo.h"
 #include "setup/frm_main.h"
 #include "setup/frm_sel_dir.h"
+#include "setup/setup_classes.h"
 #include "setup/setup_state.h"
 #include "skin/hook_window_proc.h"
 #include "skin/skin_plus.h"
@@ -104,6 +105,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%s %.1f\n", name, now - mark);
     mark = now;
   };
+  qrl::RegisterSetupClasses();
   qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
   lap("create_fundo");
   const char* skinNote = "program";
@@ -146,11 +148,11 @@ int wmain(int argc, wchar_t** argv) {
   const char* pageNames[] = {"wizard_page0", "wizard_page1", "wizard_page2", "wizard_page3",
                              "wizard_page4"};
   for (int page = 0; page < 5 && ok; ++page) {
-    for (int i = 0; i < 5; ++i) wizard.Pages[i]->SetVisible(i == page);
+    wizard.PgCtrl->SetActivePageIndex(page);
     Settle(100);
     ok = TimeRepaints(pageNames[page], wizard.Handle(), repaints);
   }
-  for (int i = 0; i < 5; ++i) wizard.Pages[i]->SetVisible(i == 0);
+  wizard.PgCtrl->SetActivePageIndex(0);
 
   qrl::TFrmSelDir& folder = *qrl::FrmSelDir;
   folder.Prepare(state.InstallDir);
