@@ -15,7 +15,10 @@
 #include "setup/cab_files.h"
 #include "setup/payload.h"
 
+#include "components/lib_functions.h"
+#include "core/copy_rules.h"
 #include "engine/copy_stage.h"
+#include "engine/safe_file.h"
 
 namespace {
 
@@ -102,6 +105,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: bench_bytes_moved ROUNDS SETUP.exe FILES_FOLDER SCRATCH_FOLDER\n");
     return 2;
   }
+  // Names compared as the setup compares them.
+  qrl::UseLocaleTextFunctions();
   const int rounds = std::max(1, _wtoi(argv[1]));
   const std::wstring setup = argv[2], files = argv[3], scratch = argv[4];
   const std::wstring work = scratch + L"\\work", out = scratch + L"\\out";
@@ -122,7 +127,8 @@ int wmain(int argc, wchar_t** argv) {
   stageJob.callbacks.cancelRequested = [] { return false; };
 
   Figure copyLoop{"copyfilew_loop", {}}, copyOne{"copyfilew_archive", {}}, unpack{"unpack", {}},
-      extract{"extract", {}}, stage{"copy_stage", {}}, chunks{"extract_1k_chunks", {}};
+      extract{"extract", {}}, stage{"copy_stage", {}}, chunks{"extract_1k_chunks", {}},
+      safeLoop{"safe_copy_loop", {}}, rules{"copy_stage_rules", {}};
   // Each step runs, its time is kept, and its output is removed before the
   // next one so the page cache holds about the same amount for all.
   auto timed = [](Figure& figure, const std::function<bool()>& step) {
@@ -176,12 +182,31 @@ int wmain(int argc, wchar_t** argv) {
       return 1;
     }
     FreshFolder(out);
+    // Where the copy stage's time goes: its file copy alone, and its
+    // per-file decisions alone (no file touched).
+    if (round == 0) {
+      timed(safeLoop, [&] {
+        for (const auto& name : names)
+          if (!qrl::CopyFileSafely(files + L"\\" + name, out + L"\\" + name)) return false;
+        return true;
+      });
+      FreshFolder(out);
+      timed(rules, [&] {
+        int wanted = 0;
+        for (const auto& name : names) {
+          std::vector<bool> checked(stageJob.unitFiles.size());
+          for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = stageJob.isChecked(int(i));
+          wanted += qrl::IsFileWanted(name, stageJob.version, stageJob.unitFiles, checked);
+        }
+        return wanted == int(names.size());
+      });
+    }
   }
   FreshFolder(out);
   FreshFolder(work);
   ::RemoveDirectoryW(out.c_str());
   ::RemoveDirectoryW(work.c_str());
   std::printf("files %zu\n", names.size());
-  for (const Figure* figure : {&copyLoop, &copyOne, &unpack, &extract, &chunks, &stage}) Print(*figure);
+  for (const Figure* figure : {&copyLoop, &copyOne, &unpack, &extract, &chunks, &stage, &safeLoop, &rules}) Print(*figure);
   return 0;
 }

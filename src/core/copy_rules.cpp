@@ -13,10 +13,17 @@ std::wstring FileBaseName(const std::wstring& fileName) {
 
 bool IsFileWanted(const std::wstring& fileName, int version,
                   const std::vector<std::wstring>& unitFiles, const std::vector<bool>& checked) {
+  return IsFileWanted(fileName, version, unitFiles,
+                      [&checked](std::size_t i) { return i < checked.size() && checked[i]; });
+}
+
+bool IsFileWanted(const std::wstring& fileName, int version,
+                  const std::vector<std::wstring>& unitFiles,
+                  const std::function<bool(std::size_t)>& isChecked) {
   const std::wstring base = FileBaseName(fileName);
   for (size_t i = 0; i < unitFiles.size(); ++i) {
     if (!TextEquals(unitFiles[i], base)) continue;
-    if (i < checked.size() && checked[i]) return true;
+    if (isChecked(i)) return true;
     break;  // the first entry of that name decides
   }
   if (TextEquals(base, RuntimePackageName(version)) ||

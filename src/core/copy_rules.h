@@ -17,6 +17,11 @@ std::wstring FileBaseName(const std::wstring& fileName);
 // belongs to unitFiles[i].
 bool IsFileWanted(const std::wstring& fileName, int version,
                   const std::vector<std::wstring>& unitFiles, const std::vector<bool>& checked);
+// The same, asking `isChecked(i)` only for the one entry whose name decides,
+// so that a file costs one question however many components there are.
+bool IsFileWanted(const std::wstring& fileName, int version,
+                  const std::vector<std::wstring>& unitFiles,
+                  const std::function<bool(std::size_t)>& isChecked);
 
 enum class CopyCondition {
   Always,

@@ -65,12 +65,10 @@ bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
   if (cb.advanceProgress) cb.advanceProgress();
   if (cb.cancelRequested && cb.cancelRequested()) return false;
 
-  std::vector<bool> checked(job.unitFiles.size());
-  for (std::size_t i = 0; i < checked.size(); ++i)
-    checked[i] = job.isChecked && job.isChecked(static_cast<int>(i));
   // The help file is named by no component, yet its pass is there to copy it.
   const bool helpFile = TextEquals(fileName, kHelpFileName);
-  if (!helpFile && !IsFileWanted(fileName, job.version, job.unitFiles, checked)) return true;
+  const auto isChecked = [&job](std::size_t i) { return job.isChecked && job.isChecked(static_cast<int>(i)); };
+  if (!helpFile && !IsFileWanted(fileName, job.version, job.unitFiles, isChecked)) return true;
 
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)

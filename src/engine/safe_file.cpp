@@ -1,7 +1,8 @@
 #include "engine/safe_file.h"
 
 #include <algorithm>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "setup/file_copy_block.h"
 #include "ui/handles.h"
@@ -12,20 +13,26 @@ namespace {
 
 std::wstring FolderOf(const std::wstring& path) {
   const auto slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash + 1);
+  // A bare name lies in the current folder: the temporary name is bare too.
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(std::wstring target) : target_(std::move(target)) {
-  wchar_t name[MAX_PATH + 1] = {};
-  // Same folder, so that the final move is a rename on one volume.
-  if (!::GetTempFileNameW(FolderOf(target_).c_str(), L"qrl", 0, name)) return;
-  temp_ = name;
-  file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Same folder, so that the final move is a rename on one volume. The name
+  // is made fresh and created in one call (CREATE_NEW): no file of that name
+  // is ever taken over, and no second open is needed.
+  static LONG counter = 0;
+  const std::wstring prefix =
+      FolderOf(target_) + L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
+    file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
   if (file_ == INVALID_HANDLE_VALUE) {
-    ::DeleteFileW(temp_.c_str());
     temp_.clear();
     return;
   }
@@ -85,13 +92,20 @@ bool CopyFileSafely(const std::wstring& source, const std::wstring& target) {
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) return false;
   SafeFileWriter writer(target);
-  std::vector<unsigned char> buffer(kCopyBlockSize);
+  if (!writer.ok()) return false;
+  // Most library files are a few KiB: the buffer is no larger than the file
+  // (plus one byte to see its end) and is not cleared first.
+  LARGE_INTEGER size{};
+  std::size_t bufferSize = kCopyBlockSize;
+  if (::GetFileSizeEx(in.get(), &size) && size.QuadPart < LONGLONG(kCopyBlockSize))
+    bufferSize = std::size_t(size.QuadPart) + 1;
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(bufferSize);
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+    if (!::ReadFile(in.get(), buffer.get(), static_cast<DWORD>(bufferSize), &got, nullptr))
       return false;
     if (got == 0) break;
-    if (!writer.Write(buffer.data(), got)) return false;
+    if (!writer.Write(buffer.get(), got)) return false;
   }
   return writer.Commit();
 }

@@ -34,6 +34,24 @@ TEST(CopyRules, WhichFilesAreWanted) {
   EXPECT_FALSE(IsFileWanted(L"XEdit.pas", 7, units, {true}));
 }
 
+TEST(CopyRules, AsksOnlyForTheEntryWhoseNameDecides) {
+  const std::vector<std::wstring> units{L"XGrid", L"XEdit", L"XDup", L"xdup"};
+  std::vector<std::size_t> asked;
+  const auto isChecked = [&asked](std::size_t i) {
+    asked.push_back(i);
+    return i == 0 || i == 3;
+  };
+  EXPECT_TRUE(IsFileWanted(L"xgrid.dcu", 7, units, isChecked));
+  EXPECT_EQ(asked, std::vector<std::size_t>{0});
+  asked.clear();
+  EXPECT_FALSE(IsFileWanted(L"XDup.pas", 7, units, isChecked));  // entry 2 decides, not 3
+  EXPECT_EQ(asked, std::vector<std::size_t>{2});
+  asked.clear();
+  EXPECT_FALSE(IsFileWanted(L"XOther.pas", 7, units, isChecked));
+  EXPECT_TRUE(IsFileWanted(L"XCmpDsg.pas", 7, units, isChecked));
+  EXPECT_TRUE(asked.empty()) << "names of no component ask nothing";
+}
+
 TEST(CopyRules, PassesInOrderWithTheirConditions) {
   const auto steps = CopySteps(14);
   ASSERT_EQ(steps.size(), 4u);

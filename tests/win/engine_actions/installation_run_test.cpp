@@ -2,6 +2,7 @@
 // package sources, output folders, compiler configurations, compilation and
 // registration, checked on disk and in the registry (read back by qrlide).
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <map>
 
@@ -266,6 +267,10 @@ TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
   ASSERT_TRUE(first.compiled);
   const std::string source = Installed(RuntimePackageName(v_) + L".dpk");
   const auto registry = DumpRegistry(v_);
+  // The compiled package is judged by its time, which has a resolution of
+  // two seconds; the pauses are left out here, so the second compile must be
+  // made to land in a later tick.
+  ::Sleep(2100);
   const RunResult second = RunInstallation(choice_, package_);
   ASSERT_TRUE(second.compiled);
   EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), source);
