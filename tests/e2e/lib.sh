@@ -137,6 +137,18 @@ e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }
 # Items: index, selected, item data, query result (or -), text; tab-separated.
 e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
 
+# e2e_press_closing CAPTION BUTTON: presses a button that closes its window
+# and waits for the window to go. Under heavy load the first click on a
+# freshly shown box is sometimes lost or handled late; a person would click
+# again.
+e2e_press_closing() {
+  e2e_press "$1" "$2"
+  e2e_drive -w "$1" -t 10 wait-gone >/dev/null 2>&1 && return 0
+  # The late first click may still close it: only a shown button is pressed.
+  e2e_drive -w "$1" -t 1 press "$2" >/dev/null 2>&1
+  e2e_wait_gone "$1"
+}
+
 # e2e_expect_item CAPTION LIST ITEM DATA: waits until the list's item whose
 # text is ITEM carries DATA (a check list's state: 0 unchecked, 1 checked,
 # 2 grayed).

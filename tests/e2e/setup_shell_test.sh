@@ -2,6 +2,8 @@
 # The setup shell driven like a person: setup_shell_test.sh CASE
 #   valid      caption, welcome text, agreement rule, destination change in the
 #              summary, Ctrl+Tab, quit dialog Continue then Sair
+#   seldir     the folder dialog: a folder chosen in its folder list becomes
+#              the destination shown on the page and in the summary
 #   pathqrl    an earlier installation's folder: "A&lterar..." disabled
 #   damaged    a descriptor for version 8: error, closes without asking
 #   noide      version 12 without its IDE key: error naming 2009
@@ -146,6 +148,66 @@ EOS
   e2e_press "$quit" "&Sair"
   e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
   [ ! -e "$dir" ] || e2e_fail "Sair left the work folder $dir"
+  ;;
+seldir)
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+  pack_setup 14
+  chosen="$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e/Pasta Escolhida"
+  rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
+  mkdir -p "$chosen"
+  e2e_start "$work/setup.exe"
+  e2e_wait_window "$wizard"
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+press "A&lterar..."
+EOS
+  seldir="Selecionar Local de Instalação"
+  e2e_wait_window "$seldir"
+  # Prepared with the destination; the lists on its drive and on the
+  # nearest folder of it that exists (the root: nothing of it exists yet).
+  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
+  e2e_items "$seldir" ComboBox:0 | tr -d '\r' | awk -F '\t' '$2 == 1' | grep -q $'\tc:' ||
+    e2e_fail "drive C: not selected in the drive list"
+  e2e_items "$seldir" ListBox:0 | tr -d '\r' | awk -F '\t' '$1 == 0 { print $5 }' | grep -qx 'C:\\' ||
+    e2e_fail "the folder list does not start at C:\\"
+  e2e_shot "$seldir" seldir
+  # OK on a folder that does not exist asks; No keeps the dialog open with
+  # the focus in the path field.
+  e2e_press "$seldir" "&OK"
+  e2e_wait_window "Confirmação"
+  e2e_drive -w "Confirmação" children | grep -qF "O diretório escolhido para a instalção não existe. Deseja criá-lo?" ||
+    e2e_fail "no question for a folder that does not exist"
+  e2e_press_closing "Confirmação" "&Não"
+  e2e_expect_state "$seldir" "Edit:0" focused
+  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
+  # A person opens a folder of the list by selecting it and pressing Enter;
+  # the path field follows the list.
+  e2e_click_item "$seldir" ListBox:0 "QRL Destino e2e" text
+  e2e_key "$seldir" Enter
+  e2e_expect_text "$seldir" "Edit:0" 'C:\QRL Destino e2e'
+  e2e_click_item "$seldir" ListBox:0 "Pasta Escolhida" text
+  e2e_key "$seldir" Enter
+  e2e_expect_text "$seldir" "Edit:0" 'C:\QRL Destino e2e\Pasta Escolhida'
+  # An existing folder closes the dialog at once, without a question.
+  e2e_press "$seldir" "&OK"
+  e2e_wait_gone "$seldir"
+  e2e_script "$wizard" <<'EOS'
+wait-label LabPath "C:\QRL Destino e2e\Pasta Escolhida"
+press "&Avançar  >"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+EOS
+  summary="$(e2e_text "$wizard" "Edit:1")"
+  echo "$summary" | grep -qx 'C:\\QRL Destino e2e\\Pasta Escolhida' ||
+    e2e_fail "chosen folder not in the summary: $summary"
+  e2e_press "$wizard" "&Cancelar"
+  e2e_wait_window "$quit"
+  e2e_press "$quit" "&Sair"
+  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
   ;;
 pathqrl)
   ide seed --version 14 --root "$(e2e_win_path "$work/ide")" --pathqrl 'D:\Libs\QRL Antiga'
