@@ -9,7 +9,10 @@
 // ("create_<form> ms", "show_wizard ms"): the in-process share of the
 // start-up.
 //
-//   bench_paint.exe REPAINTS [--add-skin]
+//   bench_paint.exe REPAINTS [--add-skin] [--detail]
+// --detail: also each window of the wizard's welcome page and of the folder
+// dialog repainted alone ("window <name> <class> median"), slowest first:
+// where a full repaint's time goes.
 // --add-skin: when the host form holds no skin manager, one with its default
 // settings is put on it before the other forms are created, as the host form
 // of the finished program holds one.
@@ -20,6 +23,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "ui/win_control.h"
 
 #include "components/lib_functions.h"
 #include "setup/frm_encerrar.h"
@@ -75,6 +80,45 @@ bool TimeRepaints(const char* name, HWND window, int repaints) {
   return true;
 }
 
+struct WindowTime {
+  std::string name;
+  double median;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+  reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+  return TRUE;
+}
+
+// Each window of `top` (itself included) invalidated and painted alone.
+void PrintWindowTimes(const char* prefix, HWND top, int repaints) {
+  std::vector<HWND> windows{top};
+  ::EnumChildWindows(top, CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  std::vector<WindowTime> times;
+  double total = 0;
+  for (HWND window : windows) {
+    if (!::IsWindowVisible(window)) continue;
+    std::vector<double> ms;
+    for (int i = 0; i < repaints; ++i) {
+      const double start = NowMs();
+      ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      ::GdiFlush();
+      ms.push_back(NowMs() - start);
+    }
+    std::sort(ms.begin(), ms.end());
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    std::string name = "-";
+    if (auto* control = qrl::ui::WinControl::FromHandle(window); control && !control->Name().empty())
+      name.assign(control->Name().begin(), control->Name().end());  // ASCII names
+    times.push_back({name + " " + className, ms[ms.size() / 2]});
+    total += ms[ms.size() / 2];
+  }
+  std::sort(times.begin(), times.end(), [](auto& a, auto& b) { return a.median > b.median; });
+  std::printf("%s_windows %zu sum_of_medians %.2f\n", prefix, times.size(), total);
+  for (const auto& t : times) std::printf("window %s %s %.2f\n", prefix, t.name.c_str(), t.median);
+}
+
 qrl::TQzSkinPlus* FindSkin(qrl::ui::Component& owner) {
   for (int i = 0; i < owner.ComponentCount(); ++i)
     if (auto* skin = dynamic_cast<qrl::TQzSkinPlus*>(owner.Components(i))) return skin;
@@ -89,7 +133,11 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const int repaints = std::max(1, _wtoi(argv[1]));
-  const bool addSkin = argc > 2 && std::wstring(argv[2]) == L"--add-skin";
+  bool addSkin = false, detail = false;
+  for (int i = 2; i < argc; ++i) {
+    addSkin = addSkin || std::wstring(argv[i]) == L"--add-skin";
+    detail = detail || std::wstring(argv[i]) == L"--detail";
+  }
 
   qrl::UseLocaleTextFunctions();
   qrl::ui::Application& app = qrl::ui::GetApplication();
@@ -153,12 +201,17 @@ int wmain(int argc, wchar_t** argv) {
     ok = TimeRepaints(pageNames[page], wizard.Handle(), repaints);
   }
   wizard.PgCtrl->SetActivePageIndex(0);
+  if (ok && detail) {
+    Settle(100);
+    PrintWindowTimes("wizard_page0", wizard.Handle(), repaints);
+  }
 
   qrl::TFrmSelDir& folder = *qrl::FrmSelDir;
   folder.Prepare(state.InstallDir);
   folder.Show();
   Settle(300);
   if (ok) ok = TimeRepaints("folder_dialog", folder.Handle(), repaints);
+  if (ok && detail) PrintWindowTimes("folder_dialog", folder.Handle(), repaints);
   folder.Hide();
 
   // Closing without the question removes the work folder.

@@ -13,7 +13,7 @@ cmake --preset host >/dev/null
 cmake --build --preset host -j2 --target qrlpack >/dev/null
 cmake --preset win >/dev/null
 cmake --build --preset win -j2 --target setup qrlide dcc32 bench_bytes_moved bench_peak_memory \
-  bench_delay_cpu bench_startup bench_paint >/dev/null
+  bench_delay_cpu bench_startup bench_paint bench_install qrldrive >/dev/null
 
 win="$root/build/win"
 out="$root/build/bench"
@@ -102,13 +102,30 @@ echo "$paint" | sed 's/^/paint: /' >> "$log"
 paint_skin="$(run_win "$out/paint-demo.exe" 50 --add-skin | tr -d '\r')" || paint_skin=""
 echo "$paint_skin" | sed 's/^/paint --add-skin: /' >> "$log"
 
+# 6. The demo installation, from outside, each round on a freshly seeded IDE
+# with no earlier installation.
+note "demo installation: $rounds rounds"
+installs=""
+for _ in $(seq 1 "$rounds"); do
+  run_win "$win/ide/qrlide.exe" clear --version 14 >/dev/null 2>&1 || true
+  run_win "$win/ide/qrlide.exe" seed --version 14 --root "Z:$out/ide" >/dev/null
+  rm -rf "$win/wine/prefix/drive_c/Vantora"
+  one="$(run_win "$win/bench/bench_install.exe" "Z:$out/setup-demo.exe" "$wizard_caption" "Informação" \
+         "Z:$win/tools/qrldrive.exe" "Z:$root/bench/wizard_to_summary.txt" 2>>"$log" | tr -d '\r')" || one=""
+  echo "$one" | sed 's/^/install: /' >> "$log"
+  installs+="$one"$'\n\n'
+done
+rm -rf "$win/wine/prefix/drive_c/Vantora"
+find "$win/wine/prefix/drive_c/users" -maxdepth 5 -type d -name 'qrl[0-9]*' -path '*Temp*' \
+  -exec rm -rf {} + 2>/dev/null || true
+
 # 7. Processor time in Delay.
 note "delay"
 delay="$(run_win "$win/bench/bench_delay_cpu.exe" | tr -d '\r')"
 echo "delay: $delay" >> "$log"
 
 # The table.
-export BENCH_STARTUP="$startup" BENCH_PAINT="$paint" BENCH_PAINT_SKIN="$paint_skin"
+export BENCH_STARTUP="$startup" BENCH_PAINT="$paint" BENCH_PAINT_SKIN="$paint_skin" BENCH_INSTALLS="$installs"
 python3 - "$cp_median" "$(fig copyfilew_loop)" "$(fig copyfilew_archive)" "$(fig unpack)" \
   "$(fig extract)" "$(fig copy_stage)" "$(fig extract_1k_chunks)" "${peak_demo:-}" "${peak_256:-}" \
   "${peak_1g:-}" "$size_bytes" "$delay" "$rounds" <<'PY' | tee -a "$log"
@@ -189,7 +206,25 @@ paint_row("5. full repaint (skin: %s)" % ("on the host form" if skin == "program
           os.environ.get("BENCH_PAINT", ""))
 if skin != "program":
     paint_row("5. full repaint, skin manager added", os.environ.get("BENCH_PAINT_SKIN", ""))
-rows.append(("6. demo installation minus timers", "n/a: not built yet", "< 1 s", "n/a"))
+# Laid down: the host form's timer (500 ms), the copy and configuration
+# stages' timers (500 ms each), the compile step's Delay(500) and
+# Delay(1500), and the configuration stage's two Delay(1000).
+LAID_DOWN = 500 + 500 + 500 + 500 + 1500 + 1000 + 1000
+runs = []
+for block in os.environ.get("BENCH_INSTALLS", "").split("\n\n"):
+    f = figures(block)
+    if all(k in f for k in ("wizard_visible", "install_to_message", "ok_to_exit")) and f.get("exit") == ["0"]:
+        runs.append((float(f["wizard_visible"][0]), float(f["install_to_message"][0]), float(f["ok_to_exit"][0])))
+if runs:
+    runs.sort(key=lambda r: sum(r))
+    w, i, o = runs[len(runs) // 2]
+    total = w + i + o - LAID_DOWN
+    rows.append(("6. demo installation minus %d ms laid down" % LAID_DOWN,
+                 "%.0f ms (start to wizard %.0f, Instalar to closing message %.0f, OK to exit %.0f; %d of %d runs)"
+                 % (total, w, i, o, len(runs), len(os.environ.get("BENCH_INSTALLS", "").strip().split("\n\n"))),
+                 "< 1 s", "pass" if total < 1000 else "MISS"))
+else:
+    rows.append(("6. demo installation minus timers", "failed (see build/bench/bench.log)", "< 1 s", "n/a"))
 d = dict(zip(delay.split()[::2], delay.split()[1::2]))
 if "cpu_ms" in d:
     wall, cpu = float(d["wall_ms"]), float(d["cpu_ms"])
