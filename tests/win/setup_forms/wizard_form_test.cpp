@@ -97,5 +97,37 @@ TEST_F(WizardFormTest, SummaryTemplateTakesPathAndCheckedComponents) {
   EXPECT_EQ(wizard_->MemConfig->Lines().Strings()[2], L"D:\\Outro");
 }
 
+// Ctrl+Tab would move a page control's pages; the wizard's pages move only by
+// its buttons, so the key is taken out of every message that carries it.
+TEST_F(WizardFormTest, CtrlTabIsTakenOutOfTheQueuedMessages) {
+  ASSERT_TRUE(wizard_->AppEvents->OnMessage);
+  auto keyInput = [](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof(input));
+    ui::test::PumpFor(100);  // the thread's key state follows its input
+  };
+  auto filtered = [this](UINT message, WPARAM key) {
+    MSG msg{wizard_->Handle(), message, key, 0, 0, {}};
+    bool handled = false;
+    wizard_->AppEvents->OnMessage(msg, handled);
+    EXPECT_FALSE(handled) << "the message still goes on";
+    return msg.wParam;
+  };
+  EXPECT_EQ(filtered(WM_KEYDOWN, VK_TAB), static_cast<WPARAM>(VK_TAB)) << "Tab alone moves the focus";
+  keyInput(VK_CONTROL, false);
+  const bool ctrlSeen = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const WPARAM ctrlTab = filtered(WM_KEYDOWN, VK_TAB);
+  const WPARAM ctrlA = filtered(WM_KEYDOWN, 'A');
+  const WPARAM ctrlTabUp = filtered(WM_KEYUP, VK_TAB);
+  keyInput(VK_CONTROL, true);
+  if (!ctrlSeen) GTEST_SKIP() << "the display gives this thread no key state";
+  EXPECT_EQ(ctrlTab, 0u);
+  EXPECT_EQ(ctrlA, static_cast<WPARAM>('A'));
+  EXPECT_EQ(ctrlTabUp, static_cast<WPARAM>(VK_TAB)) << "only the key-down message is changed";
+}
+
 }  // namespace
 }  // namespace qrl
