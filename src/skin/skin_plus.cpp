@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "skin/hook_window_proc.h"
+#include "skin/menu_painter.h"
 #include "skin/skin_kinds.h"
 #include "ui/application.h"
 #include "ui/controls/page_control.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/form.h"
 #include "ui/form_reader.h"
+#include "ui/menus/menu.h"
 #include "ui/screen.h"
 #include "ui/win_control.h"
 
@@ -83,6 +85,7 @@ void TQzSkinPlus::InitAllForms() {
     ui::Form* form = screen.Forms(i);
     InitForm(form);
     InitControls(form);
+    InitMenus(form);
   }
 }
 
@@ -103,7 +106,10 @@ void TQzSkinPlus::ScreenActiveFormChange(ui::Component* sender) {
 bool TQzSkinPlus::MainWindowHook(ui::Message&) {
   while (!Destroying() && !FFormMenuList.empty()) {
     ui::Component* first = FFormMenuList.front();
-    if (ui::Form* form = QueuedForm(first)) InitForm(form);
+    if (ui::Form* form = QueuedForm(first)) {
+      InitForm(form);
+      InitMenus(form);
+    }
     auto it = std::find(FFormMenuList.begin(), FFormMenuList.end(), first);
     if (it != FFormMenuList.end()) FFormMenuList.erase(it);
   }
@@ -126,6 +132,42 @@ void TQzSkinPlus::InitControls(ui::WinControl* parent) {
     }
     if (auto* wc = dynamic_cast<ui::WinControl*>(child); wc && wc->ControlCount() > 0) InitControls(wc);
   }
+}
+
+void TQzSkinPlus::InitMenus(ui::Form* form) {
+  for (int i = 0; i < form->ComponentCount(); ++i) {
+    auto* menu = dynamic_cast<ui::Menu*>(form->Components(i));
+    if (!menu || Skipped(*menu)) continue;
+    menu->SetOwnerDraw(true);
+    const bool mainMenu = dynamic_cast<ui::MainMenu*>(menu) != nullptr;
+    ui::MenuItem* items = menu->Items();
+    for (int k = 0; k < items->Count(); ++k) {
+      ui::MenuItem* item = items->Items(k);
+      const bool remeasure = mainMenu && item->Visible() && !item->OnAdvancedDrawItem;
+      HookMenuItem(item);
+      // Hiding and showing the item makes the bar measure it again, now
+      // with the skin's handler.
+      if (remeasure) {
+        item->SetVisible(false);
+        item->SetVisible(true);
+      }
+    }
+  }
+}
+
+void TQzSkinPlus::HookMenuItem(ui::MenuItem* item) {
+  item->OnAdvancedDrawItem = &TQzSkinPlus::MenuAdvancedDrawItem;
+  item->OnMeasureItem = &TQzSkinPlus::MenuMeasureItem;
+  for (int i = 0; i < item->Count(); ++i) HookMenuItem(item->Items(i));
+}
+
+void TQzSkinPlus::MenuMeasureItem(ui::Component* sender, ui::Canvas&, int& width, int& height) {
+  if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) qrl::MenuMeasureItem(*item, width, height);
+}
+
+void TQzSkinPlus::MenuAdvancedDrawItem(ui::Component* sender, ui::Canvas& canvas, const RECT& rect,
+                                       unsigned state) {
+  if (auto* item = dynamic_cast<ui::MenuItem*>(sender)) qrl::MenuAdvancedDrawItem(*item, canvas, rect, state);
 }
 
 void TQzSkinPlus::HookControl(ui::Control* control) {

@@ -14,6 +14,8 @@
 // A manager created in code must be Loaded() before it paints anything.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "ui/messages.h"
 
 namespace qrl::ui {
+class Canvas;
+class MenuItem;
 class Control;
 class WinControl;
 class Form;
@@ -48,6 +52,13 @@ class TQzSkinPlus : public ui::Component {
 
   void InitForm(ui::Form* form);
   void InitControls(ui::WinControl* parent);
+  // Turns every menu of the form (unless skipped) into an owner-drawn menu
+  // painted by the skin.
+  void InitMenus(ui::Form* form);
+
+  // The handlers installed on every item of a skinned menu.
+  static void MenuMeasureItem(ui::Component* sender, ui::Canvas& canvas, int& width, int& height);
+  static void MenuAdvancedDrawItem(ui::Component* sender, ui::Canvas& canvas, const RECT& rect, unsigned state);
 
   // Forms waiting for their set-up (for tests and diagnostics).
   const std::vector<ui::Component*>& FormQueue() const { return FFormList; }
@@ -58,6 +69,8 @@ class TQzSkinPlus : public ui::Component {
   void ScreenActiveFormChange(ui::Component* sender);
   bool MainWindowHook(ui::Message& msg);
   void HookControl(ui::Control* control);
+  // Installs the skin's handlers on the item and on all its sub-items.
+  void HookMenuItem(ui::MenuItem* item);
   bool Skipped(const ui::Component& c) const { return FSkipTag != 0 && c.Tag() == FSkipTag; }
   ui::HookMethod MainHook() { return ui::HookMethod::Of<TQzSkinPlus, &TQzSkinPlus::MainWindowHook>(this); }
 

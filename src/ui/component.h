@@ -59,6 +59,10 @@ class Component {
   // Called after a form file was read into the component; clears csLoading.
   virtual void Loaded();
 
+  // A form file nests a component that is no control (a menu item) inside
+  // another one; the inner one hears of the outer here. Nothing by default.
+  virtual void SetParentComponent(Component* /*parent*/) {}
+
   // Marks the start of reading a form file into this component.
   void SetLoadingState() { state_ |= csLoading; }
 

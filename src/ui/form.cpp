@@ -6,6 +6,8 @@
 #include "ui/application.h"
 #include "ui/form_reader.h"
 #include "ui/gdi/color.h"
+#include "ui/menus/menu.h"
+#include "ui/menus/menu_messages.h"
 #include "ui/screen.h"
 
 namespace qrl::ui {
@@ -128,7 +130,29 @@ void Form::MakeCreateParams(CreateParams& p) {
   p.WndParent = app.FormOwnerWindow(this);
 }
 
-RECT Form::ClientRect() const { return CustomControl::ClientRect(); }
+RECT Form::ClientRect() const {
+  if (HandleAllocated() || !menu_) return CustomControl::ClientRect();
+  // Before the window exists the bar is counted as one row.
+  CreateParams p;
+  const_cast<Form*>(this)->MakeCreateParams(p);
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, p.Style, TRUE, p.ExStyle);
+  return {0, 0, std::max(0L, Width() - (frame.right - frame.left)),
+          std::max(0L, Height() - (frame.bottom - frame.top))};
+}
+
+void Form::SetMenu(MainMenu* menu) {
+  if (menu == menu_) return;
+  // The client area keeps its size; the window grows or shrinks by the bar.
+  const int cw = ClientWidth(), ch = ClientHeight();
+  if (menu_) menu_->SetWindowHandle(nullptr);
+  menu_ = menu;
+  if (HandleAllocated()) {
+    ::SetMenu(handle_, menu_ ? menu_->Handle() : nullptr);
+    if (menu_) menu_->SetWindowHandle(handle_);
+  }
+  SetClientSize(cw, ch);
+}
 
 void Form::SetClientSize(int width, int height) {
   CreateParams p;
@@ -142,14 +166,26 @@ void Form::SetClientSize(int width, int height) {
               height + (wr.bottom - wr.top) - cr.bottom);
     return;
   }
-  ::AdjustWindowRectEx(&r, p.Style, FALSE, p.ExStyle);
+  ::AdjustWindowRectEx(&r, p.Style, menu_ != nullptr, p.ExStyle);
   SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }
 
 void Form::HandleCreated() {
+  if (menu_) {
+    ::SetMenu(handle_, menu_->Handle());
+    menu_->SetWindowHandle(handle_);
+  }
   if (HICON icon = GetApplication().Icon()) {
     ::SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  }
+}
+
+void Form::HandleDestroying() {
+  // The window would destroy the menu it carries; the menu outlives it.
+  if (menu_) {
+    ::SetMenu(handle_, nullptr);
+    menu_->SetWindowHandle(nullptr);
   }
 }
 
@@ -296,10 +332,19 @@ void Form::Release() {
 void Form::Notification(Component* component, Operation operation) {
   CustomControl::Notification(component, operation);
   if (operation == Operation::Remove && component == active_control_) active_control_ = nullptr;
+  if (operation == Operation::Remove && component == menu_) {
+    if (HandleAllocated()) ::SetMenu(handle_, nullptr);
+    menu_ = nullptr;
+  }
 }
 
 void Form::WndProc(Message& msg) {
   switch (msg.Msg) {
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_COMMAND:
+      if (HandleMenuMessage(msg)) return;
+      break;
     case WM_CLOSE:
       Close();
       return;

@@ -13,6 +13,8 @@
 
 namespace qrl::ui {
 
+class MainMenu;
+
 enum class FormBorderStyle { None, Single, Dialog, Sizeable };
 enum class FormPosition { Designed, ScreenCenter };
 
@@ -61,6 +63,9 @@ class Form : public CustomControl {
   void SetBorderStyle(FormBorderStyle v);
   FormPosition Position() const { return position_; }
   void SetPosition(FormPosition v) { position_ = v; }
+  // The menu bar; not owned (normally a component of the form).
+  MainMenu* Menu() const { return menu_; }
+  void SetMenu(MainMenu* menu);
   bool KeyPreview() const { return key_preview_; }
   void SetKeyPreview(bool v) { key_preview_ = v; }
 
@@ -107,6 +112,7 @@ class Form : public CustomControl {
  protected:
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
+  void HandleDestroying() override;
   void DoCreate();
   void CloseModal();
 
@@ -119,6 +125,7 @@ class Form : public CustomControl {
   FormPosition position_ = FormPosition::Designed;
   bool key_preview_ = false;
   WinControl* active_control_ = nullptr;
+  MainMenu* menu_ = nullptr;
   ModalResult modal_result_ = mrNone;
   bool modal_ = false;
   bool shown_once_ = false;

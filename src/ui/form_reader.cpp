@@ -163,7 +163,7 @@ class Reader {
     root_.SetName(name);
     root_.SetLoadingState();
     loaded_.push_back(&root_);
-    ReadBody(root_, *info, &root_);
+    ReadBody(root_, *info, &root_, &root_);
     if (tok_.kind != Token::Kind::End) Fail("text after the last end");
     for (auto& p : refs_) (*p.setter)(*p.target, p.value, p.rest);
     // Children first, the root last, so that the root lays out finished children.
@@ -193,7 +193,7 @@ class Reader {
   }
 
   // Properties and child objects up to the matching "end".
-  void ReadBody(Component& target, const ClassInfo& info, WinControl* container) {
+  void ReadBody(Component& target, const ClassInfo& info, WinControl* container, Component* enclosing) {
     for (;;) {
       if (tok_.kind == Token::Kind::End) Fail("'end' is missing");
       if (IsIdent(L"end")) {
@@ -201,14 +201,14 @@ class Reader {
         return;
       }
       if (IsIdent(L"object")) {
-        ReadChild(container);
+        ReadChild(container, enclosing);
         continue;
       }
       ReadProperty(target, info);
     }
   }
 
-  void ReadChild(WinControl* container) {
+  void ReadChild(WinControl* container, Component* enclosing) {
     int line = tok_.line;
     Advance();
     std::wstring name = ExpectName();
@@ -228,8 +228,10 @@ class Reader {
     if (auto* ctl = dynamic_cast<Control*>(c)) {
       if (container) ctl->SetParent(container);
       if (auto* wc = dynamic_cast<WinControl*>(c)) inner = wc;
+    } else {
+      c->SetParentComponent(enclosing);
     }
-    ReadBody(*c, *info, inner);
+    ReadBody(*c, *info, inner, c);
   }
 
   void ReadProperty(Component& target, const ClassInfo& info) {

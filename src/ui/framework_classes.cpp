@@ -4,6 +4,7 @@
 #include "ui/controls/bevel.h"
 #include "ui/controls/button.h"
 #include "ui/controls/control_classes.h"
+#include "ui/menus/menu_classes.h"
 #include "ui/controls/edit.h"
 #include "ui/controls/image.h"
 #include "ui/controls/label.h"
@@ -195,6 +196,7 @@ void RegisterFrameworkClasses(ClassRegistry& r) {
                                [](ApplicationEvents& x, V v) { x.OnMessage = v.AsEvent<MessageEvent>(); });
 
   RegisterControlClasses(r);
+  RegisterMenuClasses(r);
 }
 
 }  // namespace qrl::ui
