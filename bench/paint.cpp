@@ -3,8 +3,9 @@
 // are created as the setup's entry creates them, so this program must carry
 // a payload like the setup (scripts/bench.sh packs it with the demo's) and
 // the demo's IDE must be seeded, or the wizard's start checks would stop it.
-// Prints, in milliseconds, "name median min max" for each wizard page and
-// for the folder dialog, "skin program|added|none", and, once, how long the
+// Prints, in milliseconds, "name median min max cpu" for each wizard page
+// and for the folder dialog (cpu: this process's processor time per repaint,
+// averaged over the series), "skin program|added|none", and, once, how long the
 // creation of each form and the wizard's first showing took
 // ("create_<form> ms", "show_wizard ms"): the in-process share of the
 // start-up.
@@ -50,6 +51,18 @@ double NowMs() {
   return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
 }
 
+// This process's processor time (user and kernel). Under Wine it advances in
+// ticks of 10 ms, so it is read over a whole series of repaints: on a loaded
+// machine it shows the painting's own cost without the waits for a processor.
+double CpuMs() {
+  FILETIME created, ended, kernel, user;
+  ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return double(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 // Lets pending messages (activation, the skin's set-up, first paints) run.
 void Settle(int ms) {
   const double end = NowMs() + ms;
@@ -65,6 +78,7 @@ bool TimeRepaints(const char* name, HWND window, int repaints) {
   constexpr UINT kFull = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
   for (int i = 0; i < 3; ++i) ::RedrawWindow(window, nullptr, nullptr, kFull);
   std::vector<double> ms;
+  const double cpuBefore = CpuMs();
   for (int i = 0; i < repaints; ++i) {
     const double start = NowMs();
     ::RedrawWindow(window, nullptr, nullptr, kFull);
@@ -75,8 +89,9 @@ bool TimeRepaints(const char* name, HWND window, int repaints) {
       return false;
     }
   }
+  const double cpu = (CpuMs() - cpuBefore) / repaints;
   std::sort(ms.begin(), ms.end());
-  std::printf("%s %.2f %.2f %.2f\n", name, ms[ms.size() / 2], ms.front(), ms.back());
+  std::printf("%s %.2f %.2f %.2f %.2f\n", name, ms[ms.size() / 2], ms.front(), ms.back(), cpu);
   return true;
 }
 

@@ -62,7 +62,7 @@ fig() { echo "$bytes" | awk -v n="$1" '$1 == n {print $2}'; }
 # 2. Peak working set of setup.exe with three payload sizes.
 peak() {
   local line
-  line="$(run_win "$win/bench/bench_peak_memory.exe" "Z:$1" | tr -d '\r')"
+  line="$(run_win "$win/bench/bench_peak_memory.exe" "Z:$1" 2>>"$log" | tr -d '\r')"
   echo "peak $1: $line" >> "$log"
   # An ended setup leaves its work folder (and unpacked payload) behind.
   find "$win/wine/prefix/drive_c/users" -maxdepth 5 -type d -name 'qrl[0-9]*' -path '*Temp*' \
@@ -91,16 +91,19 @@ wizard_caption="Instalando QRL Library para Delphi 2010"
 startup_rounds=$((rounds < 5 ? 5 : rounds))
 note "start-up: $startup_rounds rounds"
 startup="$(run_win "$win/bench/bench_startup.exe" "$startup_rounds" "Z:$out/setup-demo.exe" \
-           "$wizard_caption" | tr -d '\r')" || startup=""
+           "$wizard_caption" 2>>"$log" | tr -d '\r')" || startup=""
 echo "$startup" | sed 's/^/startup: /' >> "$log"
 
-# 5. Full repaints, in the process that owns the forms: as the program makes
-# them, and with the skin manager its host form is meant to hold.
+# 5. Full repaints, in the process that owns the forms, with a breakdown by
+# window; should the host form hold no skin manager, also with one added.
 note "painting"
-paint="$(run_win "$out/paint-demo.exe" 50 | tr -d '\r')" || paint=""
+paint="$(run_win "$out/paint-demo.exe" 50 --detail 2>>"$log" | tr -d '\r')" || paint=""
 echo "$paint" | sed 's/^/paint: /' >> "$log"
-paint_skin="$(run_win "$out/paint-demo.exe" 50 --add-skin | tr -d '\r')" || paint_skin=""
-echo "$paint_skin" | sed 's/^/paint --add-skin: /' >> "$log"
+paint_skin=""
+if echo "$paint" | grep -q '^skin none'; then
+  paint_skin="$(run_win "$out/paint-demo.exe" 50 --add-skin 2>>"$log" | tr -d '\r')" || paint_skin=""
+  echo "$paint_skin" | sed 's/^/paint --add-skin: /' >> "$log"
+fi
 
 # 6. The demo installation, from outside, each round on a freshly seeded IDE
 # with no earlier installation.
@@ -198,8 +201,11 @@ def paint_row(label, text):
         return
     folder = float(f["folder_dialog"][0])
     worst = max(pages + [folder])
-    rows.append((label, "wizard pages %s ms; folder dialog %.1f ms" % (" / ".join("%.1f" % p for p in pages), folder),
-                 "< 10 ms", "pass" if worst < 10 else "MISS"))
+    text = "wizard pages %s ms; folder dialog %.1f ms" % (" / ".join("%.1f" % p for p in pages), folder)
+    names = ["wizard_page%d" % i for i in range(5)] + ["folder_dialog"]
+    if all(len(f[n]) >= 5 for n in names):
+        text += " (processor time per repaint: %s ms)" % " / ".join("%.1f" % float(f[n][4]) for n in names)
+    rows.append((label, text, "< 10 ms", "pass" if worst < 10 else "MISS"))
     return f
 skin = figures(os.environ.get("BENCH_PAINT", "")).get("skin", ["?"])[0]
 paint_row("5. full repaint (skin: %s)" % ("on the host form" if skin == "program" else "none in the program"),
