@@ -128,7 +128,7 @@ delay="$(run_win "$win/bench/bench_delay_cpu.exe" | tr -d '\r')"
 echo "delay: $delay" >> "$log"
 
 # The table.
-export BENCH_STARTUP="$startup" BENCH_PAINT="$paint" BENCH_PAINT_SKIN="$paint_skin" BENCH_INSTALLS="$installs"
+export BENCH_BYTES="$bytes" BENCH_STARTUP="$startup" BENCH_PAINT="$paint" BENCH_PAINT_SKIN="$paint_skin" BENCH_INSTALLS="$installs"
 python3 - "$cp_median" "$(fig copyfilew_loop)" "$(fig copyfilew_archive)" "$(fig unpack)" \
   "$(fig extract)" "$(fig copy_stage)" "$(fig extract_1k_chunks)" "${peak_demo:-}" "${peak_256:-}" \
   "${peak_1g:-}" "$size_bytes" "$delay" "$rounds" <<'PY' | tee -a "$log"
@@ -162,7 +162,11 @@ rows.append(("1. baseline: CopyFileW loop", "%.2f s, %.0f MiB/s, %.2f x cp" % (l
 rows.append(("1. baseline: CopyFileW of comps.pkg", "%.2f s, %.0f MiB/s" % (one, payload / one), "-", "-"))
 bytes_row("1. unpack payload from exe", unpack, one)
 bytes_row("1. extract archive", extract)
-bytes_row("1. copy stage copy", stage)
+bytes_row("1. copy stage copy (2,000 components)", stage)
+refs = dict((l.split()[0], l.split()[1]) for l in os.environ.get("BENCH_BYTES", "").splitlines() if len(l.split()) > 1)
+bytes_row("1. ref: its safe file copy alone (1 round)", refs.get("safe_copy_loop", "n/a"), goal=False)
+r = num(refs.get("copy_stage_rules", "n/a"))
+rows.append(("1. ref: its per-file decisions alone (1 round)", "%.2f s" % r if r is not None else "n/a", "-", "-"))
 bytes_row("1. ref: extract in 1 KiB chunks (1 round)", chunks, goal=False)
 def mem_row(name, value, goal, verdict):
     v = num(value)
@@ -203,8 +207,8 @@ def paint_row(label, text):
     worst = max(pages + [folder])
     text = "wizard pages %s ms; folder dialog %.1f ms" % (" / ".join("%.1f" % p for p in pages), folder)
     names = ["wizard_page%d" % i for i in range(5)] + ["folder_dialog"]
-    if all(len(f[n]) >= 5 for n in names):
-        text += " (processor time per repaint: %s ms)" % " / ".join("%.1f" % float(f[n][4]) for n in names)
+    if all(len(f[n]) >= 4 for n in names):
+        text += " (processor time per repaint: %s ms)" % " / ".join("%.1f" % float(f[n][3]) for n in names)
     rows.append((label, text, "< 10 ms", "pass" if worst < 10 else "MISS"))
     return f
 skin = figures(os.environ.get("BENCH_PAINT", "")).get("skin", ["?"])[0]
