@@ -2,14 +2,17 @@
 // (a visible top-level window of that process with the wizard's caption) is
 // shown, and ends it. The same is timed for a bare program that only shows a
 // window (this program started with "window"), which is what starting any
-// program costs here. Prints, in milliseconds, "name median min max" for:
-//   host_visible    the setup's first window (the off-screen host form)
-//   wizard_visible  the wizard
-//   bare_visible    the bare program's window
+// program costs here, and for the same after loading the system DLLs the
+// setup imports ("window-dlls"). Prints, in milliseconds, "name median min
+// max" for:
+//   host_visible       the setup's first window (the off-screen host form)
+//   wizard_visible     the wizard
+//   bare_visible       the bare program's window
+//   bare_dlls_visible  the bare program's window, the setup's DLLs loaded
 // The ended setup's work folder is removed after each round.
 //
 //   bench_startup.exe ROUNDS SETUP.exe WIZARD_CAPTION
-//   bench_startup.exe window      (the bare program)
+//   bench_startup.exe window|window-dlls      (the bare program)
 #include <windows.h>
 
 #include <algorithm>
@@ -38,7 +41,11 @@ LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 // The bare program: one visible window, then its message loop until ended.
-int RunBareWindow() {
+int RunBareWindow(bool loadDlls) {
+  if (loadDlls) {
+    for (const wchar_t* dll : {L"advapi32.dll", L"comctl32.dll", L"msimg32.dll", L"shell32.dll"})
+      if (!::LoadLibraryW(dll)) return 1;
+  }
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = BareProc;
@@ -157,7 +164,8 @@ void Print(const char* name, std::vector<double> ms) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 2 && std::wstring(argv[1]) == L"window") return RunBareWindow();
+  if (argc == 2 && std::wstring(argv[1]) == L"window") return RunBareWindow(false);
+  if (argc == 2 && std::wstring(argv[1]) == L"window-dlls") return RunBareWindow(true);
   if (argc != 4) {
     std::fprintf(stderr, "usage: bench_startup ROUNDS SETUP.exe WIZARD_CAPTION\n");
     return 2;
@@ -167,24 +175,27 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t self[MAX_PATH];
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);
 
-  std::vector<double> host, wizard, bare;
+  std::vector<double> host, wizard, bare, bareDlls;
   // One unmeasured start of each first: the first start after a build loads
   // the program from disk.
   for (int round = -1; round < rounds; ++round) {
     const std::set<std::wstring> before = WorkFolders();
-    Times setupTimes, bareTimes;
+    Times setupTimes, bareTimes, bareDllsTimes;
     const bool setupOk = TimeStart(setup, L"", &caption, setupTimes);
     for (const auto& name : WorkFolders())
       if (!before.count(name)) RemoveFolder(TempFolder() + name);
     if (!setupOk) return 1;
     if (!TimeStart(self, L" window", nullptr, bareTimes)) return 1;
+    if (!TimeStart(self, L" window-dlls", nullptr, bareDllsTimes)) return 1;
     if (round < 0) continue;
     host.push_back(setupTimes.first);
     wizard.push_back(setupTimes.wanted);
     bare.push_back(bareTimes.wanted);
+    bareDlls.push_back(bareDllsTimes.wanted);
   }
   Print("host_visible", host);
   Print("wizard_visible", wizard);
   Print("bare_visible", bare);
+  Print("bare_dlls_visible", bareDlls);
   return 0;
 }

@@ -192,9 +192,11 @@ def figures(text):  # "name median min max" lines -> {name: [numbers]}
 st = figures(os.environ.get("BENCH_STARTUP", ""))
 if "wizard_visible" in st:
     wiz, host, bare = float(st["wizard_visible"][0]), float(st["host_visible"][0]), float(st["bare_visible"][0])
-    rows.append(("4. start-up to visible wizard, minus 500 ms",
-                 "%.0f ms (%.0f ms in all; host form at %.0f ms; a bare window program: %.0f ms)"
-                 % (wiz - 500, wiz, host, bare), "< 150 ms", "pass" if wiz - 500 < 150 else "MISS"))
+    text = "%.0f ms (%.0f ms in all; host form at %.0f ms; a bare window program: %.0f ms" % (wiz - 500, wiz, host, bare)
+    if "bare_dlls_visible" in st:
+        text += ", with the setup's DLLs: %.0f ms" % float(st["bare_dlls_visible"][0])
+    rows.append(("4. start-up to visible wizard, minus 500 ms", text + ")", "< 150 ms",
+                 "pass" if wiz - 500 < 150 else "MISS"))
 else:
     rows.append(("4. start-up to visible wizard, minus 500 ms", "failed (see build/bench/bench.log)", "< 150 ms", "n/a"))
 def paint_row(label, text):
