@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/handles.h"
+#include "ui/write_faults.h"
 
 namespace qrl {
 
@@ -55,10 +56,12 @@ bool WriteRegistryString(RegistryRoot root, const std::wstring& key, const std::
     handle.release();
     return false;
   }
-  return ::RegSetValueExW(handle.get(), name.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
-         ERROR_SUCCESS;
+  const LONG result =
+      ui::SetRegistryValue(handle.get(), name.c_str(), REG_SZ, value.c_str(),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  if (result != ERROR_SUCCESS)
+    throw RegistryWriteError("Cannot write registry value (error " + std::to_string(result) + ")");
+  return true;
 }
 
 }  // namespace qrl

@@ -6,6 +6,7 @@
 
 #include "setup/file_copy_block.h"
 #include "ui/handles.h"
+#include "ui/write_faults.h"
 
 namespace qrl {
 
@@ -46,7 +47,7 @@ SafeFileWriter::~SafeFileWriter() {
 bool SafeFileWriter::Write(const void* data, DWORD size) {
   if (!ok_) return false;
   DWORD written = 0;
-  if (size > 0 && (!::WriteFile(file_, data, size, &written, nullptr) || written != size))
+  if (size > 0 && (!ui::WriteFileData(file_, data, size, &written) || written != size))
     ok_ = false;
   return ok_;
 }

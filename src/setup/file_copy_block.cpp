@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/write_faults.h"
+
 namespace qrl {
 
 bool BlockReader::Seek(std::uint64_t position) {
@@ -42,7 +44,7 @@ bool BlockReader::CopyTo(HANDLE out, std::uint64_t size) {
     if (!Fill()) return false;
     const auto take = static_cast<DWORD>(std::min<std::uint64_t>(size, len_ - pos_));
     DWORD written = 0;
-    if (!::WriteFile(out, buffer_.data() + pos_, take, &written, nullptr) || written != take) {
+    if (!ui::WriteFileData(out, buffer_.data() + pos_, take, &written) || written != take) {
       return false;
     }
     pos_ += take;

@@ -2,6 +2,7 @@
 
 #include "core/encoding.h"
 #include "ui/handles.h"
+#include "ui/write_faults.h"
 
 #include <windows.h>
 
@@ -59,7 +60,7 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
       size_t done = 0;
       while (done < bytes.size() && code == ERROR_SUCCESS) {
         DWORD put = 0;
-        if (!::WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put, nullptr) ||
+        if (!WriteFileData(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put) ||
             put == 0)
           code = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
         done += put;

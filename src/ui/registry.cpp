@@ -1,6 +1,7 @@
 #include "ui/registry.h"
 
 #include "core/encoding.h"
+#include "ui/write_faults.h"
 
 #include <vector>
 
@@ -150,7 +151,7 @@ int Registry::ReadBinaryData(const std::wstring& name, void* buffer, int size) c
 
 void Registry::Write(const std::wstring& name, DWORD type, const void* data, DWORD size) {
   if (!key_) Fail("No key open to write", name, ERROR_INVALID_HANDLE);
-  LONG r = ::RegSetValueExW(key_.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+  LONG r = SetRegistryValue(key_.get(), name.c_str(), type, data, size);
   if (r != ERROR_SUCCESS) Fail("Cannot write value", name, r);
 }
 

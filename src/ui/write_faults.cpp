@@ -1,0 +1,45 @@
+#include "ui/write_faults.h"
+
+#include <utility>
+
+namespace qrl::ui {
+
+namespace {
+
+WriteFaultHook& Hook() {
+  static WriteFaultHook hook;
+  return hook;
+}
+
+std::wstring PathOfHandle(HANDLE file) {
+  wchar_t buffer[32768];
+  const DWORD length = ::GetFinalPathNameByHandleW(file, buffer, 32768, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= 32768) return {};
+  std::wstring path(buffer, length);
+  if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);
+  return path;
+}
+
+}  // namespace
+
+WriteFaultHook SetWriteFaultHook(WriteFaultHook hook) { return std::exchange(Hook(), std::move(hook)); }
+
+bool WriteFileData(HANDLE file, const void* data, DWORD size, DWORD* written) {
+  if (Hook()) {
+    if (const DWORD error = Hook()(WriteKind::FileData, PathOfHandle(file))) {
+      *written = 0;
+      ::SetLastError(error);
+      return false;
+    }
+  }
+  return ::WriteFile(file, data, size, written, nullptr) != 0;
+}
+
+LONG SetRegistryValue(HKEY key, const wchar_t* name, DWORD type, const void* data, DWORD size) {
+  if (Hook()) {
+    if (const DWORD error = Hook()(WriteKind::RegistryValue, name ? name : L"")) return static_cast<LONG>(error);
+  }
+  return ::RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+}
+
+}  // namespace qrl::ui
