@@ -20,13 +20,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   qrl::ui::Application& app = qrl::ui::GetApplication();
   app.SetMainFormOnTaskBar(true);
   try {
-    app.CreateForm<qrl::TFrmFundo>();
+    qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
+    // The host's timer counts from the moment every form exists: an error box
+    // shown while the wizard unpacks runs a message loop, and a tick inside it
+    // would find no wizard to show and end the program at once.
+    if (fundo->Timer1) fundo->Timer1->SetEnabled(false);
     // The wizard's creation unpacks the payload; it uses none of the forms
     // after it.
     qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
     qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
     qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
     // The installation stages' forms are created here, after the dialogs.
+    if (fundo->Timer1) fundo->Timer1->SetEnabled(true);
   } catch (const std::exception& error) {
     app.HandleException(error);
     return 1;

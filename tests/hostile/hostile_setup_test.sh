@@ -1,0 +1,94 @@
+#!/bin/bash
+# Hostile payloads through the whole setup program:
+#   hostile_setup_test.sh GROUP [MAKE_HOSTILE_OPTIONS...]
+# GROUP names the run (its screenshot folder); the options choose the cases
+# of make_hostile.py (--case NAME, --prefix TEXT; all cases without them). For each case
+# the setup must answer with its message (or show the wizard when the damage
+# lies in the archive, which only the copy stage reads), end by itself or when
+# told to, never crash, write nothing outside its work folder and remove that
+# folder at the end.
+set -u
+. "$QRL_SOURCE/tests/e2e/lib.sh"
+e2e_init "hostile-$1"
+shift
+E2E_TIMEOUT=20
+cases_dir="$E2E_SHOTS/cases"
+rm -rf "$cases_dir"
+mkdir -p "$cases_dir"
+drive_c="$E2E_BUILD/wine/prefix/drive_c"
+temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
+work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' | sort; }
+# Every name under drive C:, with the size of each file.
+snapshot() { find "$drive_c" -mindepth 1 -printf '%y %s %P\n' 2>/dev/null | sed 's/^d [0-9]* /d /' | sort; }
+
+ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
+mkdir -p "$E2E_SHOTS/ide/bin"
+ide clear --version 14
+ide seed --version 14 --root "$(e2e_win_path "$E2E_SHOTS/ide")"
+work_dirs | while read -r d; do rm -rf "$d"; done
+
+manifest="$(python3 "$E2E_SOURCE/tests/hostile/make_hostile.py" --stub "$E2E_BUILD/setup.exe" \
+  --out "$cases_dir" "$@")" || e2e_fail "make_hostile.py"
+
+app="QRL Library - Instalação"
+wizard="Instalando QRL Library para Delphi 2010"
+damaged="O arquivo de informações da instalação parece estar danificado ou corrompido."
+fatal="O processo de intalação não poderá continuar."
+refused="está ausente ou danificado."
+
+# Driver lines that wait for a message box saying every text, then close it.
+box_lines() {
+  local caption="$1" text
+  shift
+  for text in "$@"; do echo "-w \"$caption\" wait-text #65535 \"$text\" --contains"; done
+  echo "-w \"$caption\" key Enter"
+}
+# The application's hidden window bears the title of its error box: wait for
+# the box itself (a shown dialog of that caption).
+wait_box() {
+  local waited=0
+  until e2e_drive list | grep -qP "\tvisible\t[^\t]*\t#32770\t\Q$1\E\r?$"; do
+    [ "$waited" -lt "$E2E_TIMEOUT" ] || e2e_fail "$name: no message box \"$1\""
+    sleep 1
+    waited=$((waited + 1))
+  done
+}
+drive_case() { e2e_drive -t "$E2E_TIMEOUT" script - || e2e_fail "$name: the setup did not answer as it should"; }
+
+count=0
+while IFS=$'\t' read -r name what; do
+  [ -n "$name" ] || continue
+  before="$(snapshot)"
+  e2e_start "$cases_dir/$name/setup.exe"
+  case "$what" in
+  payload)
+    wait_box "$app"
+    { box_lines "$app" "$refused"; box_lines "Erro" "$damaged" "$fatal"; } | drive_case
+    ;;
+  damaged)
+    box_lines "Erro" "$damaged" "$fatal" | drive_case
+    ;;
+  wizard)
+    e2e_wait_window "$wizard"
+    [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "$name: no work folder while the wizard shows"
+    dir="$(work_dirs)"
+    [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "$name: payload not unpacked"
+    [ "$(ls -A "$dir" | wc -l)" -eq 2 ] || e2e_fail "$name: more than the payload in $dir: $(ls -A "$dir")"
+    printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case
+    ;;
+  *) e2e_fail "$name: unknown expectation $what" ;;
+  esac
+  e2e_wait_exit || e2e_fail "$name: exit code $E2E_EXIT"
+  [ -z "$(work_dirs)" ] || e2e_fail "$name: work folder left: $(work_dirs)"
+  after="$(snapshot)"
+  if [ "$before" != "$after" ]; then
+    diff <(echo "$before") <(echo "$after") | head -20 >&2
+    e2e_fail "$name: files changed under drive C:"
+  fi
+  [ "$(ls -A "$cases_dir/$name")" = "setup.exe" ] || e2e_fail "$name: written beside the setup: $(ls -A "$cases_dir/$name")"
+  count=$((count + 1))
+  e2e_log "$name ($what): passed"
+done <<<"$manifest"
+ide clear --version 14
+[ "$count" -gt 0 ] || e2e_fail "no case ran"
+e2e_log "passed: $count hostile setups"

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Makes hostile setups: copies of the setup program with a payload that is
+damaged or built to attack the reader, one per case.
+
+    make_hostile.py --stub setup.exe --out DIR [--case NAME ...] [--prefix TEXT ...]
+
+Writes DIR/NAME/setup.exe for every case and prints one line per case:
+NAME <tab> WHAT, where WHAT says how the setup must answer:
+  payload   the unpacking refuses the payload (its error box), then the
+            descriptor is reported damaged
+  damaged   the descriptor is reported damaged
+  wizard    the payload is read and the wizard shows; the archive is only
+            read by the copy stage
+"""
+import argparse
+import os
+import struct
+import sys
+
+DESCRIPTOR = (
+    "[SETUP]\r\nVersion=14\r\nPackage=Personalizado\r\nPkgFile=Comps.pkg\r\n\r\n"
+    "[COMPONENTS]\r\nCount=3\r\nSource=1\r\nFiles=XCmpCol;XDemoGrid;XDemoEdit;\r\n"
+    "Names=TXCmpCollector;TXDemoGrid;TXDemoEdit;\r\nPalletes=Std;Add;Std;\r\n"
+)
+
+
+def descriptor(**changes):
+    """The sound descriptor with some keys replaced (None removes the line)."""
+    lines = []
+    for line in DESCRIPTOR.split("\r\n"):
+        key = line.split("=", 1)[0]
+        if "=" in line and key in changes:
+            if changes[key] is not None:
+                lines.append(key + "=" + changes[key])
+        else:
+            lines.append(line)
+    return "\r\n".join(lines).encode("cp1252")
+
+
+def record(name, data, name_length=None, data_size=None):
+    raw = name if isinstance(name, bytes) else name.encode("cp1252")
+    n = len(raw) if name_length is None else name_length
+    size = len(data) if data_size is None else data_size
+    return struct.pack("<BI", n, size) + raw + data
+
+
+SOUND_ARCHIVE = (record("XCmpCol.pas", b"unit XCmpCol;\r\n")
+                 + record("QRLLib140.dpk", b"package QRLLib140;\r\n"))
+
+
+def payload(archive, desc, sizes=None):
+    a, d = (len(archive), len(desc)) if sizes is None else sizes
+    return archive + desc + struct.pack("<II", a & 0xFFFFFFFF, d & 0xFFFFFFFF)
+
+
+def hostile_name(name):
+    return payload(SOUND_ARCHIVE + record(name, b"escaped\r\n"), descriptor())
+
+
+def cases(stub_size):
+    c = {}
+    # Trailer sizes that do not fit the file.
+    whole = stub_size + len(SOUND_ARCHIVE) + len(DESCRIPTOR) + 8
+    arch, desc = SOUND_ARCHIVE, descriptor()
+    c["trailer-archive-past-file"] = ("payload", payload(arch, desc, (whole + 100, len(desc))))
+    c["trailer-descriptor-past-file"] = ("payload", payload(arch, desc, (len(arch), whole + 1)))
+    c["trailer-archive-zero"] = ("payload", payload(arch, desc, (0, len(desc))))
+    c["trailer-descriptor-zero"] = ("payload", payload(arch, desc, (len(arch), 0)))
+    c["trailer-both-zero"] = ("payload", payload(arch, desc, (0, 0)))
+    c["trailer-archive-negative"] = ("payload", payload(arch, desc, (-len(arch), len(desc))))
+    c["trailer-descriptor-negative"] = ("payload", payload(arch, desc, (len(arch), -1)))
+    c["trailer-sizes-2gib"] = ("payload", payload(arch, desc, (0x80000000, 0x80000000)))
+    c["trailer-sum-past-file"] = ("payload", payload(arch, desc, (whole // 2 + 8, whole // 2 + 8)))
+    c["trailer-sum-wraps"] = ("payload", payload(arch, desc, (0x7FFFFFFF, 0x7FFFFFFF)))
+    c["no-payload"] = ("payload", b"")
+    # One byte each: the end of the image read as a payload, whose descriptor
+    # of one byte is damaged.
+    c["trailer-only"] = ("damaged", struct.pack("<II", 1, 1))
+    # Descriptors that are damaged, cut or oversized.
+    c["descriptor-truncated-in-setup"] = ("damaged", payload(arch, desc[:12]))
+    c["descriptor-truncated-after-count"] = ("wizard", payload(arch, desc[:desc.index(b"Source")]))
+    c["descriptor-garbage"] = ("damaged", payload(arch, bytes((i * 37 + 11) % 256 for i in range(3000))))
+    c["descriptor-nul-bytes"] = ("damaged", payload(arch, b"\0" * 64 + desc))
+    c["descriptor-count-negative"] = ("damaged", payload(arch, descriptor(Count="-5")))
+    c["descriptor-count-hex-all-ones"] = ("damaged", payload(arch, descriptor(Count="0xFFFFFFFF")))
+    c["descriptor-count-far-above-lists"] = ("wizard", payload(arch, descriptor(Count="500")))
+    c["descriptor-count-huge"] = ("wizard", payload(arch, descriptor(Count="2147483647")))
+    c["descriptor-count-past-int"] = ("damaged", payload(arch, descriptor(Count="99999999999999999999")))
+    c["descriptor-lists-missing"] = ("wizard", payload(arch, descriptor(Files=None, Names=None, Palletes=None)))
+    c["descriptor-value-100k"] = ("wizard", payload(arch, descriptor(Names="TX;" * 33000)))
+    c["descriptor-version-out-of-range"] = ("damaged", payload(arch, descriptor(Version="99")))
+    c["descriptor-20mib"] = ("damaged", payload(arch, desc + b" " * (20 << 20)))
+    # Archive records: names that would leave the folder or reach a device,
+    # and records cut short.
+    names = {
+        "dotdot": "..\\evil.pas", "dotdot-slash": "../evil.pas", "dotdot-only": "..",
+        "dot-only": ".", "separator": "sub\\evil.pas", "slash": "sub/evil.pas",
+        "drive-relative": "C:evil.pas", "drive-absolute": "C:\\evil.pas",
+        "unc": "\\\\server\\share\\evil.pas", "stream": "XCmpCol.pas:evil",
+        "trailing-dot": "evil.pas.", "trailing-space": "evil.pas ",
+        "device-con": "CON", "device-nul-ext": "nul.pas", "device-com1": "COM1.txt",
+        "device-lpt9": "lpt9", "device-conin": "CONIN$", "control-char": "ev\x01il.pas",
+        "control-tab": "evil\t.pas", "control-del": "evil\x7f.pas", "reserved-star": "*.pas",
+        "reserved-pipe": "evil|.pas", "reserved-quote": "evil\".pas",
+    }
+    for key, name in names.items():
+        c["name-" + key] = ("wizard", hostile_name(name))
+    c["name-length-zero"] = ("wizard", payload(SOUND_ARCHIVE + record(b"", b"x", name_length=0), desc))
+    c["record-header-cut"] = ("wizard", payload(SOUND_ARCHIVE + b"\x05\x01\x00", desc))
+    c["record-name-cut"] = ("wizard", payload(SOUND_ARCHIVE + struct.pack("<BI", 40, 0) + b"short", desc))
+    c["record-data-past-end"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=1000), desc))
+    c["record-data-2gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0x80000000), desc))
+    c["record-data-4gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0xFFFFFFFF), desc))
+    return c
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--stub", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--case", action="append")
+    parser.add_argument("--prefix", action="append", help="only the cases whose names start so")
+    args = parser.parse_args()
+    with open(args.stub, "rb") as f:
+        stub = f.read()
+    all_cases = cases(len(stub))
+    chosen = args.case or sorted(all_cases)
+    if args.prefix:
+        chosen = [n for n in chosen if any(n.startswith(p) for p in args.prefix)]
+    for name in chosen:
+        if name not in all_cases:
+            sys.exit("make_hostile: no case " + name)
+        what, tail = all_cases[name]
+        folder = os.path.join(args.out, name)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "setup.exe"), "wb") as f:
+            f.write(stub)
+            f.write(tail)
+        print(name + "\t" + what)
+
+
+if __name__ == "__main__":
+    main()
