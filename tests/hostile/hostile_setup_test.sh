@@ -36,13 +36,18 @@ damaged="O arquivo de informações da instalação parece estar danificado ou c
 fatal="O processo de intalação não poderá continuar."
 refused="está ausente ou danificado."
 
-# Driver lines that wait for a message box saying every text, then close it.
+# Driver lines that wait until CONTROL of the box CAPTION says every text,
+# then close the box. The framework's error box is a system message box (its
+# text in the static #65535); the setup's own messages are its message dialog
+# (the text in a rich edit).
 box_lines() {
-  local caption="$1" text
-  shift
-  for text in "$@"; do echo "-w \"$caption\" wait-text #65535 \"$text\" --contains"; done
+  local caption="$1" control="$2" text
+  shift 2
+  for text in "$@"; do echo "-w \"$caption\" wait-text $control \"$text\" --contains"; done
   echo "-w \"$caption\" key Enter"
 }
+error_box() { box_lines "$app" "#65535" "$@"; }
+message() { box_lines "Erro" "RichEdit50W:0" "$@"; }
 # The application's hidden window bears the title of its error box: wait for
 # the box itself (a shown dialog of that caption).
 wait_box() {
@@ -63,10 +68,10 @@ while IFS=$'\t' read -r name what; do
   case "$what" in
   payload)
     wait_box "$app"
-    { box_lines "$app" "$refused"; box_lines "Erro" "$damaged" "$fatal"; } | drive_case
+    { error_box "$refused"; message "$damaged" "$fatal"; } | drive_case
     ;;
   damaged)
-    box_lines "Erro" "$damaged" "$fatal" | drive_case
+    message "$damaged" "$fatal" | drive_case
     ;;
   wizard)
     e2e_wait_window "$wizard"
