@@ -355,3 +355,100 @@ TEST_F(MenuSkinTest, PicturesInTheIconColumnGreyWhenDisabled) {
 
 }  // namespace
 }  // namespace qrl::test
+
+namespace qrl::test {
+namespace {
+
+// What a timer saw while a pop-up menu was open: the first two items' places
+// on screen and the menu window's pixels, after the first item was
+// highlighted with the Down key.
+struct OpenMenuView {
+  HWND owner = nullptr;
+  HMENU menu = nullptr;
+  RECT items[2]{};
+  RECT window{};
+  std::unique_ptr<ui::Bitmap> pixels;
+  int ticks = 0;
+};
+OpenMenuView* g_view = nullptr;
+
+BOOL CALLBACK FindVisibleMenuWindow(HWND wnd, LPARAM out) {
+  wchar_t cls[16] = {};
+  ::GetClassNameW(wnd, cls, 16);
+  if (std::wstring(cls) == L"#32768" && ::IsWindowVisible(wnd)) {
+    *reinterpret_cast<HWND*>(out) = wnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK LookAtOpenMenu(HWND, UINT, UINT_PTR, DWORD) {
+  OpenMenuView& v = *g_view;
+  ++v.ticks;
+  if (v.ticks == 2) ::PostMessageW(v.owner, WM_KEYDOWN, VK_DOWN, 0);
+  if (v.ticks == 5) {
+    ::GetMenuItemRect(nullptr, v.menu, 0, &v.items[0]);  // the menu window finds itself
+    ::GetMenuItemRect(nullptr, v.menu, 1, &v.items[1]);
+    HWND popup = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &FindVisibleMenuWindow, reinterpret_cast<LPARAM>(&popup));
+    if (popup) {
+      ::GetWindowRect(popup, &v.window);
+      v.pixels = std::make_unique<ui::Bitmap>(v.window.right - v.window.left, v.window.bottom - v.window.top);
+      HDC dc = ::GetWindowDC(popup);
+      ::BitBlt(v.pixels->GetCanvas().GetHandle(), 0, 0, v.pixels->GetWidth(), v.pixels->GetHeight(), dc, 0, 0,
+               SRCCOPY);
+      ::ReleaseDC(popup, dc);
+    }
+  }
+  if (v.ticks >= 6) ::EndMenu();  // never wait for a person
+}
+
+OpenMenuView OpenAndLook(ui::Form& owner, ui::PopupMenu& menu) {
+  OpenMenuView view;
+  view.owner = owner.Handle();
+  view.menu = menu.Handle();
+  g_view = &view;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 80, &LookAtOpenMenu);
+  menu.Popup(owner.Left() + 30, owner.Top() + 60);
+  ::KillTimer(nullptr, timer);
+  g_view = nullptr;
+  return view;
+}
+
+TEST_F(MenuSkinTest, OpenPopUpShowsSkinnedItemsTallerAndWiderOnScreen) {
+  form->Show();
+  Plain();
+  plain->SetBounds(40, 320, form->Width(), form->Height());
+  plain->Show();
+  skin->InitMenus(form);
+  Plain().MnuPopup->SetOwnerDraw(true);
+  PumpFor(100);
+
+  OpenMenuView skinned = OpenAndLook(*form, *parts.MnuPopup);
+  OpenMenuView unskinned = OpenAndLook(*plain, *Plain().MnuPopup);
+  EXPECT_TRUE(parts.clicked.empty()) << "the menus were closed without a choice";
+  auto width = [](const RECT& r) { return r.right - r.left; };
+  auto height = [](const RECT& r) { return r.bottom - r.top; };
+  ASSERT_GT(height(unskinned.items[0]), 0);
+  EXPECT_EQ(height(skinned.items[0]) - height(unskinned.items[0]), 5);
+  EXPECT_EQ(width(skinned.items[0]) - width(unskinned.items[0]), 74);
+
+  // The open menu's own pixels: the highlighted first item framed, the second
+  // at rest with its icon column and white text area.
+  ASSERT_TRUE(skinned.pixels);
+  const ui::Bitmap& b = *skinned.pixels;
+  const RECT first = skinned.items[0], second = skinned.items[1];
+  const int x0 = first.left - skinned.window.left, y0 = first.top - skinned.window.top;
+  EXPECT_EQ(b.GetPixel(x0, y0), item().BorderOn);
+  EXPECT_EQ(b.GetPixel(x0 + width(first) - 1, y0 + height(first) - 1), item().BorderOn);
+  const int x1 = second.left - skinned.window.left, y1 = second.top - skinned.window.top;
+  const int h1 = height(second);
+  auto column = Expected(24, h1, RECT{0, 0, 24, h1}, gsHorizontal, item().Icon, item().IconLight);
+  EXPECT_EQ(b.GetPixel(x1, y1), column->GetPixel(0, 0));
+  EXPECT_EQ(b.GetPixel(x1 + 23, y1 + h1 - 1), column->GetPixel(23, 0));
+  EXPECT_EQ(b.GetPixel(x1 + 24, y1), item().Face);
+  EXPECT_GT(CountColour(b, RECT{x1 + 30, y1, x1 + width(second) - 6, y1 + h1}, item().Text), 0) << "Colar";
+}
+
+}  // namespace
+}  // namespace qrl::test
