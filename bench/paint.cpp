@@ -7,8 +7,8 @@
 // and for the folder dialog (cpu: this process's processor time per repaint,
 // averaged over the series), "skin program|added|none", and, once, how long the
 // creation of each form and the wizard's first showing took
-// ("create_<form> ms", "show_wizard ms"): the in-process share of the
-// start-up.
+// ("create_<form> ms", then "handle_wizard ms" for making its windows and
+// "show_wizard ms" for the rest): the in-process share of the start-up.
 //
 //   bench_paint.exe REPAINTS [--add-skin] [--detail]
 // --detail: also each window of the wizard's welcome page and of the folder
@@ -200,6 +200,8 @@ int wmain(int argc, wchar_t** argv) {
   qrl::TFrmMain& wizard = *qrl::FrmMain;
   // Shown and painted once, as the modal loop would paint it first.
   mark = NowMs();
+  wizard.Handle();
+  lap("handle_wizard");
   wizard.Show();
   ::UpdateWindow(wizard.Handle());
   lap("show_wizard");
