@@ -102,7 +102,12 @@ TextLines ReadPackageSection(const TextLines& lines, std::wstring_view header) {
   if (at < 0) return entries;
   for (size_t i = static_cast<size_t>(at) + 1; i < lines.size(); ++i) {
     std::wstring entry = TrimText(lines[i]);
-    if (!entry.empty() && (entry.back() == L',' || entry.back() == L';')) entry.pop_back();
+    if (!entry.empty() && (entry.back() == L',' || entry.back() == L';')) {
+      entry.pop_back();
+      // "{$R *.RES} ;" must read as the resource line itself: kept with its
+      // blank, it would be added a second time and read back as a duplicate.
+      entry = TrimText(entry);
+    }
     if (IsKeyword(entry)) break;
     if (!entry.empty()) entries.push_back(std::move(entry));
   }
