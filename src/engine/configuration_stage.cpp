@@ -47,6 +47,12 @@ bool LoadLines(const std::wstring& path, TextLines& lines) {
 }
 
 void SaveLines(const std::wstring& path, const TextLines& lines) {
+  // A folder that the code page cannot hold would be written as another one.
+  for (const auto& line : lines) {
+    bool lossless = true;
+    TextToAnsi(line, &lossless);
+    if (!lossless) throw EngineError("text not representable in the ANSI code page for " + TextToUtf8(path));
+  }
   if (!WriteFileSafely(path, EncodeTextLines(lines)))
     throw EngineError("cannot save " + TextToUtf8(path));
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/copy_rules.h"
+#include "core/install_path_check.h"
 #include "core/text_functions.h"
 #include "engine/safe_file.h"
 #include "setup/cab_files.h"
@@ -30,6 +31,18 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The plain names of the files in a folder.
+std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  ui::UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &found));
+  if (!find) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (::FindNextFileW(find.get(), &found));
+  return names;
+}
+
 }  // namespace
 
 bool CreateFolderTree(const std::wstring& folder) {
@@ -55,6 +68,12 @@ std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
       return L"Ocorreu um erro ao criar o diretório temporário.|";
     case CopyOutcome::ArchiveError:
       return L"Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg.";
+    case CopyOutcome::InstallDirNotAnsi:
+      return L"O nome da pasta de destino contém caracteres que o Delphi não aceita.|"
+             L"Escolha outra pasta. A instalação não foi completada.";
+    case CopyOutcome::InstallDirTooLong:
+      return L"O caminho da pasta de destino é longo demais para o Delphi.|"
+             L"Escolha uma pasta de caminho mais curto. A instalação não foi completada.";
   }
   return {};
 }
@@ -112,6 +131,11 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
   int count = 0;
   if (!ExtractPackage(packageFile, work, count)) return CopyOutcome::ArchiveError;
   if (cb.setProgress) cb.setProgress(0, count);
+  switch (CheckInstallPath(job.installDir, FileNamesIn(work))) {
+    case InstallPathCheck::Ok: break;
+    case InstallPathCheck::NotAnsi: return CopyOutcome::InstallDirNotAnsi;
+    case InstallPathCheck::TooLong: return CopyOutcome::InstallDirTooLong;
+  }
 
   const auto inArchive = [&](const std::wstring& name) { return IsFile(JoinPath(work, name)); };
   const auto inInstallDir = [&](const std::wstring& name) {

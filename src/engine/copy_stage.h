@@ -35,7 +35,17 @@ struct CopyJob {
   CopyCallbacks callbacks;
 };
 
-enum class CopyOutcome { Ok, Cancelled, CopyError, WorkFolderError, ArchiveError };
+enum class CopyOutcome {
+  Ok,
+  Cancelled,
+  CopyError,
+  WorkFolderError,
+  ArchiveError,
+  // The installation folder cannot take the library (see CheckInstallPath);
+  // refused before anything is copied into it.
+  InstallDirNotAnsi,
+  InstallDirTooLong,
+};
 
 // The user's message for an outcome; empty for Ok.
 std::wstring CopyOutcomeMessage(CopyOutcome outcome);
