@@ -7,8 +7,9 @@
 // and for the folder dialog (cpu: this process's processor time per repaint,
 // averaged over the series), "skin program|added|none", and, once, how long the
 // creation of each form and the wizard's first showing took
-// ("create_<form> ms", then "handle_wizard ms" for making its windows and
-// "show_wizard ms" for the rest): the in-process share of the start-up.
+// ("create_<form> ms", "handle_wizard ms" for making the wizard's windows,
+// "show_host ms" for the host form's showing and what its activation sets
+// off, "show_wizard ms"): the in-process share of the start-up.
 //
 //   bench_paint.exe REPAINTS [--add-skin] [--detail]
 // --detail: also each window of the wizard's welcome page and of the folder
@@ -186,6 +187,9 @@ int wmain(int argc, wchar_t** argv) {
   mark = NowMs();
   qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
   lap("create_main");
+  // As the setup's entry does: the wizard's windows made at once.
+  qrl::FrmMain->HandleNeeded();
+  lap("handle_wizard");
   qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
   lap("create_encerrar");
   qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
@@ -196,12 +200,15 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "no payload or no IDE: pack this program and seed the IDE first\n");
     return 1;
   }
+  // The host form shown as the message loop shows it, and what its first
+  // activation sets off (the skin's set-up of the forms made so far).
+  mark = NowMs();
   fundo->Show();
+  app.ProcessMessages();
+  lap("show_host");
   qrl::TFrmMain& wizard = *qrl::FrmMain;
   // Shown and painted once, as the modal loop would paint it first.
   mark = NowMs();
-  wizard.Handle();
-  lap("handle_wizard");
   wizard.Show();
   ::UpdateWindow(wizard.Handle());
   lap("show_wizard");
