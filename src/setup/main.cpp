@@ -28,8 +28,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The wizard's creation unpacks the payload; it uses none of the forms
     // after it.
     qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
-    // The wizard's windows are made now, while the host form's timer runs,
-    // instead of after its tick when the wizard is shown.
+    // The wizard's windows are made now, before the host form's timer
+    // starts, instead of after its tick when the wizard is shown.
     qrl::FrmMain->HandleNeeded();
     qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
     qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
