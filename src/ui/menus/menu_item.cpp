@@ -15,8 +15,10 @@ namespace {
 // Live items by command number. Command numbers are 16 bits wide in
 // WM_COMMAND; numbers below 100 are left to dialog buttons.
 std::map<UINT, MenuItem*>& Commands() {
-  static std::map<UINT, MenuItem*> commands;
-  return commands;
+  // Never freed: items of forms that the application frees at exit still
+  // leave it after every static object is gone.
+  static auto* commands = new std::map<UINT, MenuItem*>;
+  return *commands;
 }
 
 UINT NextCommand(MenuItem* item) {
