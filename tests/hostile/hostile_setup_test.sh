@@ -63,6 +63,13 @@ drive_case() { e2e_drive -t "$E2E_TIMEOUT" script - || e2e_fail "$name: the setu
 count=0
 while IFS=$'\t' read -r name what; do
   [ -n "$name" ] || continue
+  beside="setup.exe"
+  if [ "$name" = planted-dll ]; then
+    # Planted where a downloaded setup lies, under the name of a DLL that the
+    # setup loads at run time: it must come from the system folder instead.
+    cp "$E2E_BUILD/hostile/msftedit.dll" "$cases_dir/$name/" || e2e_fail "no planted DLL built"
+    beside="msftedit.dll setup.exe"
+  fi
   before="$(snapshot)"
   e2e_start "$cases_dir/$name/setup.exe"
   case "$what" in
@@ -90,7 +97,8 @@ while IFS=$'\t' read -r name what; do
     diff <(echo "$before") <(echo "$after") | head -20 >&2
     e2e_fail "$name: files changed under drive C:"
   fi
-  [ "$(ls -A "$cases_dir/$name")" = "setup.exe" ] || e2e_fail "$name: written beside the setup: $(ls -A "$cases_dir/$name")"
+  [ "$(ls -A "$cases_dir/$name" | tr '\n' ' ')" = "$beside " ] ||
+    e2e_fail "$name: written beside the setup: $(ls -A "$cases_dir/$name")"
   count=$((count + 1))
   e2e_log "$name ($what): passed"
 done <<<"$manifest"

@@ -111,6 +111,10 @@ def cases(stub_size):
     c["record-data-past-end"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=1000), desc))
     c["record-data-2gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0x80000000), desc))
     c["record-data-4gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0xFFFFFFFF), desc))
+    # A sound payload whose descriptor is damaged, so that the setup's message
+    # dialog (a rich edit) shows; the test plants a DLL of that control's name
+    # beside the setup.
+    c["planted-dll"] = ("damaged", payload(arch, descriptor(Version="99")))
     return c
 
 
