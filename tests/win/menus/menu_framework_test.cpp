@@ -162,6 +162,27 @@ TEST_F(MenuFrameworkTest, PopupChosenWithTheKeyboardClicksThatItem) {
   EXPECT_EQ(parts.clicked[0], parts.MniColar);
 }
 
+// Owner-drawn items keep their caption with the platform item, so their "&"
+// letter still chooses them.
+TEST_F(MenuFrameworkTest, OwnerDrawnPopupItemChosenByItsAmpersandLetter) {
+  parts.MnuPopup->SetOwnerDraw(true);
+  parts.MniColar->SetCaption(L"Co&lar");
+  form->Show();
+  PumpFor(100);
+  g_key_target = form->Handle();
+  g_ticks = 0;
+  g_keys.clear();
+  // A letter is a character message, not a key: post it from the timer.
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (++g_ticks == 2) ::PostMessageW(g_key_target, WM_CHAR, L'l', 0);
+    if (g_ticks > 30) ::EndMenu();
+  });
+  parts.MnuPopup->Popup(form->Left() + 40, form->Top() + 60);
+  ::KillTimer(nullptr, timer);
+  ASSERT_EQ(parts.clicked.size(), 1u);
+  EXPECT_EQ(parts.clicked[0], parts.MniColar);
+}
+
 TEST_F(MenuFrameworkTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirHandlers) {
   parts.MnuMain->SetOwnerDraw(true);
   form->Show();
