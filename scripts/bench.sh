@@ -235,6 +235,9 @@ if runs:
                  "%.0f ms (start to wizard %.0f, Instalar to closing message %.0f, OK to exit %.0f; %d of %d runs)"
                  % (total, w, i, o, len(runs), len(os.environ.get("BENCH_INSTALLS", "").strip().split("\n\n"))),
                  "< 1 s", "pass" if total < 1000 else "MISS"))
+elif "Encerrar Instala" in os.environ.get("BENCH_INSTALLS", ""):
+    rows.append(("6. demo installation minus timers",
+                 "not measurable: no installation stage ran (the quit question showed)", "< 1 s", "n/a"))
 else:
     rows.append(("6. demo installation minus timers", "failed (see build/bench/bench.log)", "< 1 s", "n/a"))
 d = dict(zip(delay.split()[::2], delay.split()[1::2]))
