@@ -18,7 +18,7 @@
 #include "components/lib_functions.h"
 #include "core/copy_rules.h"
 #include "engine/copy_stage.h"
-#include "engine/safe_file.h"
+#include "ui/file_io.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ int wmain(int argc, wchar_t** argv) {
     if (round == 0) {
       timed(safeLoop, [&] {
         for (const auto& name : names)
-          if (!qrl::CopyFileSafely(files + L"\\" + name, out + L"\\" + name)) return false;
+          if (!qrl::ui::CopyFileSafely(files + L"\\" + name, out + L"\\" + name)) return false;
         return true;
       });
       FreshFolder(out);

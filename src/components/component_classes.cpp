@@ -7,6 +7,7 @@
 #include "components/qz_lib_functions.h"
 #include "components/qz_msg_dlg.h"
 #include "components/qz_panel.h"
+#include "components/reg_manager.h"
 #include "ui/form.h"
 #include "ui/form_reader.h"
 #include "ui/gdi/font.h"
@@ -128,6 +129,7 @@ void RegisterComponentClasses() {
     RegisterMsgDlg(r);
     RegisterQzLibFunctions(r);
     RegisterDriveListClasses(r);
+    RegisterRegManagerClass(r);
     return true;
   }();
   (void)done;

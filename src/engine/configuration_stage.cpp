@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "components/lib_functions.h"
+#include "components/reg_manager.h"
 #include "core/compile_command.h"
 #include "core/config_format.h"
 #include "core/encoding.h"
@@ -11,8 +12,7 @@
 #include "core/registration.h"
 #include "core/text_functions.h"
 #include "engine/copy_stage.h"
-#include "engine/registry_values.h"
-#include "engine/safe_file.h"
+#include "ui/file_io.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -53,7 +53,7 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
     TextToAnsi(line, &lossless);
     if (!lossless) throw EngineError("text not representable in the ANSI code page for " + TextToUtf8(path));
   }
-  if (!WriteFileSafely(path, EncodeTextLines(lines)))
+  if (!ui::WriteFileSafely(path, EncodeTextLines(lines)))
     throw EngineError("cannot save " + TextToUtf8(path));
 }
 
@@ -68,19 +68,47 @@ std::wstring InInstallDir(const InstallChoice& choice, const std::wstring& name)
   return JoinPath(choice.installDir, name);
 }
 
-OutputDirs ReadOutputDirsFor(const InstallChoice& choice, OutputDirRoutine routine) {
+TQzRootKeys RootOf(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? TQzRootKeys::HKeyLocalMachine
+                                            : TQzRootKeys::HKeyCurrentUser;
+}
+
+// The component that holds the macro's source value for a version.
+TQzRegManager& MacroSourceManager(const StageRegistry& registry, int version) {
+  switch (OutputDirRoutineFor(version)) {
+    case OutputDirRoutine::Bds: return registry.RegManEnv;
+    case OutputDirRoutine::CodeGear:
+      return version == 11 ? registry.RegManCodGear : registry.RegManCG_12;
+    case OutputDirRoutine::Embarcadero: return registry.RegMan_Embarcadero;
+    default: return registry.RegMan;
+  }
+}
+
+// Points a manager at the IDE's key under the current user.
+void UseIdeKey(TQzRegManager& manager, int version) {
+  manager.SetRootKey(TQzRootKeys::HKeyCurrentUser);
+  manager.SetKey(IdeKeyPath(version));
+}
+
+OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& registry,
+                             OutputDirRoutine routine) {
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
   if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
+  std::wstring source;
+  if (!plan.usesIdeRootDir) {
+    TQzRegManager& manager = MacroSourceManager(registry, choice.version);
+    manager.SetRootKey(RootOf(plan.macroSource.root));
+    manager.SetKey(plan.macroSource.key);
+    source = manager.ReadString(L"", plan.macroSource.value, L"");
+  }
+  TQzRegManager& ide = registry.RegMan;
+  ide.SetRootKey(TQzRootKeys::HKeyCurrentUser);
+  ide.SetKey(plan.ideKey);
   std::vector<std::wstring> dpl, dcp;
   for (const std::wstring& subkey : plan.librarySubkeys) {
-    const std::wstring key = plan.ideKey + L"\\" + subkey;
-    dpl.push_back(ReadRegistryString(RegistryRoot::CurrentUser, key, kPackageDplOutput));
-    dcp.push_back(ReadRegistryString(RegistryRoot::CurrentUser, key, kPackageDcpOutput));
+    dpl.push_back(ide.ReadString(subkey, kPackageDplOutput, L""));
+    dcp.push_back(ide.ReadString(subkey, kPackageDcpOutput, L""));
   }
-  const std::wstring source =
-      plan.usesIdeRootDir
-          ? std::wstring()
-          : ReadRegistryString(plan.macroSource.root, plan.macroSource.key, plan.macroSource.value);
   const OutputDirs dirs = ResolveOutputDirs(choice.version, PickLibraryValue(dpl),
                                             PickLibraryValue(dcp), choice.ideRootDir, source,
                                             choice.installDir);
@@ -145,20 +173,20 @@ OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
   return dirs;
 }
 
-OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice) {
-  return ReadOutputDirsFor(choice, OutputDirRoutine::Delphi);
+OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice, const StageRegistry& registry) {
+  return ReadOutputDirsFor(choice, registry, OutputDirRoutine::Delphi);
 }
-OutputDirs ReadOutputDirsBds(const InstallChoice& choice) {
-  return ReadOutputDirsFor(choice, OutputDirRoutine::Bds);
+OutputDirs ReadOutputDirsBds(const InstallChoice& choice, const StageRegistry& registry) {
+  return ReadOutputDirsFor(choice, registry, OutputDirRoutine::Bds);
 }
-OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice) {
-  return ReadOutputDirsFor(choice, OutputDirRoutine::CodeGear);
+OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice, const StageRegistry& registry) {
+  return ReadOutputDirsFor(choice, registry, OutputDirRoutine::CodeGear);
 }
-OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice) {
-  return ReadOutputDirsFor(choice, OutputDirRoutine::Embarcadero);
+OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice, const StageRegistry& registry) {
+  return ReadOutputDirsFor(choice, registry, OutputDirRoutine::Embarcadero);
 }
-OutputDirs ReadOutputDirs(const InstallChoice& choice) {
-  return ReadOutputDirsFor(choice, OutputDirRoutineFor(choice.version));
+OutputDirs ReadOutputDirs(const InstallChoice& choice, const StageRegistry& registry) {
+  return ReadOutputDirsFor(choice, registry, OutputDirRoutineFor(choice.version));
 }
 
 std::int64_t FileAgeOf(const std::wstring& path) {
@@ -193,22 +221,21 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   return CompilationSucceeded(before, FileAgeOf(package));
 }
 
-void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs) {
+void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
+                   const StageRegistry& registry) {
   const int v = choice.version;
-  const std::wstring ideKey = IdeKeyPath(v);
-  const auto user = RegistryRoot::CurrentUser;
+  TQzRegManager& reg = registry.RegMan;
+  UseIdeKey(reg, v);
 
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
-  const std::wstring known = ideKey + L"\\" + kKnownPackagesSubkey;
-  if (IsFile(runtime)) WriteRegistryString(user, known, runtime, kRuntimePackageDescription);
+  if (IsFile(runtime)) reg.WriteString(kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
   const std::wstring design = DesignPackagePath(v, runtime);
-  if (IsFile(design)) WriteRegistryString(user, known, design, kDesignPackageDescription);
+  if (IsFile(design)) reg.WriteString(kKnownPackagesSubkey, design, kDesignPackageDescription);
 
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {
-    const std::wstring key = ideKey + L"\\" + subkey;
-    const auto merged = MergeSearchPath(ReadRegistryString(user, key, SearchPathNames(v)), entry);
-    if (merged) WriteRegistryString(user, key, SearchPathNames(v), *merged);
+    const auto merged = MergeSearchPath(reg.ReadString(subkey, SearchPathNames(v), L""), entry);
+    if (merged) reg.WriteString(subkey, SearchPathNames(v), *merged);
   }
 
   std::vector<PaletteComponent> components;
@@ -220,15 +247,17 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs) {
     c.checked = choice.isChecked && choice.isChecked(static_cast<int>(i));
     components.push_back(std::move(c));
   }
-  const std::wstring palette = ideKey + L"\\" + kPaletteSubkey;
   for (const wchar_t* suffix : PaletteSuffixes) {
     const std::wstring name = PaletteValueName(suffix);
     const std::wstring value =
-        BuildPaletteValue(ReadRegistryString(user, palette, name), suffix, v, components);
-    if (!value.empty()) WriteRegistryString(user, palette, name, value);
+        BuildPaletteValue(reg.ReadString(kPaletteSubkey, name, L""), suffix, v, components);
+    if (!value.empty()) reg.WriteString(kPaletteSubkey, name, value);
   }
 
-  WriteRegistryString(RegistryRoot::LocalMachine, ideKey, kPathQrlValue, choice.installDir);
+  // The wizard proposes this folder on the next run.
+  reg.SetRootKey(TQzRootKeys::HKeyLocalMachine);
+  reg.SetKey(IdeKeyPath(v));
+  reg.WriteString(L"", kPathQrlValue, choice.installDir);
 }
 
 }  // namespace qrl

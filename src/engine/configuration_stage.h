@@ -14,6 +14,18 @@
 
 namespace qrl {
 
+class TQzRegManager;
+
+// The configuration stage's registry managers: every read and write of the
+// IDE's settings goes through them.
+struct StageRegistry {
+  TQzRegManager& RegMan;              // the IDE's key (current user; PathQRL under the machine)
+  TQzRegManager& RegManEnv;           // the user's environment (PATH)
+  TQzRegManager& RegManCodGear;       // the system environment (BDSCOMMONDIR)
+  TQzRegManager& RegManCG_12;         // shell folders, for 2009 and 2010
+  TQzRegManager& RegMan_Embarcadero;  // shell folders, for XE and XE2
+};
+
 // What the stage works on, as the wizard left it.
 struct InstallChoice {
   int version = 0;
@@ -58,11 +70,11 @@ void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs);
 // The IDE's package output folders for the version (empty for 3 and 4),
 // created when missing. Each routine serves its versions; ReadOutputDirs picks
 // the one for choice.version.
-OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice);
-OutputDirs ReadOutputDirsBds(const InstallChoice& choice);
-OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice);
-OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice);
-OutputDirs ReadOutputDirs(const InstallChoice& choice);
+OutputDirs ReadOutputDirsDelphi(const InstallChoice& choice, const StageRegistry& registry);
+OutputDirs ReadOutputDirsBds(const InstallChoice& choice, const StageRegistry& registry);
+OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice, const StageRegistry& registry);
+OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice, const StageRegistry& registry);
+OutputDirs ReadOutputDirs(const InstallChoice& choice, const StageRegistry& registry);
 // Empty folders fall back to the installation folder; missing ones are
 // created with their parents.
 OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir);
@@ -81,6 +93,7 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay);
 
 // Known packages, search path, palette pages and PathQRL.
-void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs);
+void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
+                   const StageRegistry& registry);
 
 }  // namespace qrl

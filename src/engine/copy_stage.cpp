@@ -5,9 +5,9 @@
 #include "core/copy_rules.h"
 #include "core/install_path_check.h"
 #include "core/text_functions.h"
-#include "engine/safe_file.h"
 #include "setup/cab_files.h"
 #include "setup/work_dir.h"
+#include "ui/file_io.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -92,7 +92,7 @@ bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
-  return CopyFileSafely(JoinPath(sourceDir, fileName), target);
+  return ui::CopyFileSafely(JoinPath(sourceDir, fileName), target);
 }
 
 bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,

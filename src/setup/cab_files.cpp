@@ -12,49 +12,10 @@ namespace qrl {
 
 namespace {
 
-// A file of a fresh name in a folder, open for writing, that no record can
-// take over while it is in use; closed and deleted unless moved into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::wstring& folder) {
-    static LONG counter = 0;
-    const std::wstring prefix =
-        JoinPath(folder, L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
-      file_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (file_ || ::GetLastError() != ERROR_FILE_EXISTS) break;
-    }
-    if (!file_) path_.clear();
-  }
-  ~TemporaryFile() {
-    file_.reset();
-    if (!path_.empty()) ::DeleteFileW(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  HANDLE handle() const { return file_.get(); }
-  bool valid() const { return file_.valid(); }
-  // Closes the file and moves it over `target`; false when either fails.
-  bool MoveTo(const std::wstring& target) {
-    if (!::CloseHandle(file_.release())) return false;
-    if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
-    path_.clear();
-    return true;
-  }
-
- private:
-  ui::UniqueFile file_;
-  std::wstring path_;
-};
-
 bool WriteRecordFile(BlockReader& archive, const std::wstring& targetFolder,
                      const std::wstring& name, std::uint32_t dataSize) {
-  TemporaryFile temporary(targetFolder);
-  return temporary.valid() && archive.CopyTo(temporary.handle(), dataSize) &&
-         temporary.MoveTo(JoinPath(targetFolder, name));
+  ui::SafeFileWriter file(JoinPath(targetFolder, name));
+  return file.ok() && archive.CopyTo(file, dataSize) && file.Commit();
 }
 
 }  // namespace

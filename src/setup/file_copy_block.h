@@ -1,5 +1,6 @@
 // Block-wise reading of a file, shared by the archive reader and the payload
-// unpacker: both copy ranges of one open file into new files.
+// unpacker: both copy ranges of one open file into new files, each written
+// whole or not at all through the framework's safe writer.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/file_io.h"
+
 namespace qrl {
 
-// Large blocks: a handful of system calls per file instead of one per KiB.
-constexpr std::size_t kCopyBlockSize = 256 * 1024;
+using ui::kCopyBlockSize;
 
 // Reads a file sequentially through one buffer from its current position.
 class BlockReader {
@@ -24,9 +26,9 @@ class BlockReader {
   bool Seek(std::uint64_t position);
   // Exactly `size` bytes into `out`; false on a short read or an error.
   bool Read(void* out, std::size_t size);
-  // Exactly `size` bytes into the file `out`; false when fewer could be read
-  // or the write failed.
-  bool CopyTo(HANDLE out, std::uint64_t size);
+  // Exactly `size` bytes into `out`; false when fewer could be read or the
+  // write failed.
+  bool CopyTo(ui::SafeFileWriter& out, std::uint64_t size);
 
  private:
   bool Fill();

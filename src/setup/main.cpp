@@ -4,10 +4,14 @@
 #include <windows.h>
 
 #include "components/lib_functions.h"
+#include "engine/frm_config.h"
+#include "engine/frm_copiar.h"
+#include "engine/frm_inst_manual.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_fundo.h"
 #include "setup/frm_main.h"
 #include "setup/frm_sel_dir.h"
+#include "setup/install_stages.h"
 #include "setup/setup_classes.h"
 #include "ui/application.h"
 
@@ -33,7 +37,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     qrl::FrmMain->HandleNeeded();
     qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
     qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
-    // The installation stages' forms are created here, after the dialogs.
+    qrl::FrmCopiar = app.CreateForm<qrl::TFrmCopiar>();
+    qrl::FrmConfig = app.CreateForm<qrl::TFrmConfig>();
+    qrl::FrmInstManual = app.CreateForm<qrl::TFrmInstManual>();
+    qrl::SetInstallStages({[] { return qrl::FrmCopiar->ShowModal(); },
+                           [] { qrl::FrmConfig->ShowModal(); }});
     if (fundo->Timer1) fundo->Timer1->SetEnabled(true);
   } catch (const std::exception& error) {
     app.HandleException(error);

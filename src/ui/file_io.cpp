@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace qrl::ui {
 
 namespace {
@@ -14,11 +16,11 @@ namespace {
   throw FileError(std::string(what) + " \"" + TextToUtf8(path) + "\" (error " + std::to_string(code) + ")", code);
 }
 
-std::wstring FolderOf(const std::wstring& path) {
-  size_t cut = path.find_last_of(L"\\/");
-  if (cut == std::wstring::npos) return L".";
-  if (cut == 0 || (cut == 2 && path[1] == L':')) return path.substr(0, cut + 1);  // "\" or "C:\"
-  return path.substr(0, cut);
+// Where a temporary file beside `path` goes: its folder with the separator,
+// or nothing for a bare name (the current folder).
+std::wstring TempFolderPrefix(const std::wstring& path) {
+  const size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
 }  // namespace
@@ -43,38 +45,107 @@ std::string ReadFileBytes(const std::wstring& path) {
   return bytes;
 }
 
+SafeFileWriter::SafeFileWriter(std::wstring target) : target_(std::move(target)) {
+  // Same folder, so that the final move is a rename on one volume. The name
+  // is made fresh and created in one call (CREATE_NEW): no file of that name
+  // is ever taken over, and no second open is needed.
+  static LONG counter = 0;
+  const std::wstring prefix = TempFolderPrefix(target_) + L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
+    file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_ != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file_ == INVALID_HANDLE_VALUE) {
+    error_ = ::GetLastError();
+    temp_.clear();
+    return;
+  }
+  ok_ = true;
+}
+
+SafeFileWriter::~SafeFileWriter() {
+  if (!committed_) Discard();
+}
+
+void SafeFileWriter::Fail(unsigned long code) {
+  if (ok_) error_ = code ? code : ERROR_WRITE_FAULT;
+  ok_ = false;
+}
+
+bool SafeFileWriter::Write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (ok_ && size > 0) {
+    const DWORD chunk = static_cast<DWORD>(size < kCopyBlockSize ? size : kCopyBlockSize);
+    DWORD written = 0;
+    if (!WriteFileData(file_, bytes, chunk, &written) || written != chunk) Fail(::GetLastError());
+    bytes += chunk;
+    size -= chunk;
+  }
+  return ok_;
+}
+
+bool SafeFileWriter::Commit() {
+  if (!ok_ || committed_) return false;
+  const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
+  if (ok_ && !::FlushFileBuffers(file_)) Fail(::GetLastError());
+  const bool closed = ::CloseHandle(file_) != 0;
+  file_ = INVALID_HANDLE_VALUE;
+  if (ok_ && !closed) Fail(::GetLastError());
+  if (ok_ && !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    Fail(::GetLastError());
+  if (!ok_) {
+    Discard();
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+void SafeFileWriter::Discard() {
+  if (file_ != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+  }
+  if (!temp_.empty()) {
+    ::DeleteFileW(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool WriteFileSafely(const std::wstring& target, std::string_view bytes) {
+  SafeFileWriter writer(target);
+  writer.Write(bytes.data(), bytes.size());
+  return writer.Commit();
+}
+
+bool CopyFileSafely(const std::wstring& source, const std::wstring& target) {
+  UniqueFile in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!in) return false;
+  SafeFileWriter writer(target);
+  if (!writer.ok()) return false;
+  // Most library files are a few KiB: the buffer is no larger than the file
+  // (plus one byte to see its end) and is not cleared first.
+  LARGE_INTEGER size{};
+  std::size_t bufferSize = kCopyBlockSize;
+  if (::GetFileSizeEx(in.get(), &size) && size.QuadPart < LONGLONG(kCopyBlockSize))
+    bufferSize = std::size_t(size.QuadPart) + 1;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
+  while (writer.ok()) {
+    DWORD got = 0;
+    if (!::ReadFile(in.get(), buffer.get(), static_cast<DWORD>(bufferSize), &got, nullptr)) return false;
+    if (got == 0) break;
+    writer.Write(buffer.get(), got);
+  }
+  return writer.Commit();
+}
+
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
-  // Windows refuses to move over a read-only file, some emulations do not:
-  // check first so a read-only file is never replaced.
-  DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    Fail("Cannot write read-only file", path, ERROR_ACCESS_DENIED);
-  wchar_t temp[MAX_PATH + 1];
-  if (!::GetTempFileNameW(FolderOf(path).c_str(), L"qrl", 0, temp)) Fail("Cannot create a file beside", path, ::GetLastError());
-  DWORD code = ERROR_SUCCESS;
-  {
-    UniqueFile file(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-      code = ::GetLastError();
-    } else {
-      size_t done = 0;
-      while (done < bytes.size() && code == ERROR_SUCCESS) {
-        DWORD put = 0;
-        if (!WriteFileData(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put) ||
-            put == 0)
-          code = ::GetLastError() ? ::GetLastError() : ERROR_WRITE_FAULT;
-        done += put;
-      }
-      if (code == ERROR_SUCCESS && !::FlushFileBuffers(file.get())) code = ::GetLastError();
-    }
-  }
-  if (code == ERROR_SUCCESS &&
-      !::MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    code = ::GetLastError();
-  if (code != ERROR_SUCCESS) {
-    ::DeleteFileW(temp);
-    Fail("Cannot write", path, code);
-  }
+  SafeFileWriter writer(path);
+  writer.Write(bytes.data(), bytes.size());
+  if (!writer.Commit()) Fail("Cannot write", path, writer.error());
 }
 
 }  // namespace qrl::ui

@@ -1,6 +1,13 @@
-// Whole-file reading and safe replacement of a file's contents.
+// Whole-file reading and safe replacement of files. Every file the setup
+// replaces goes through SafeFileWriter: the bytes go to a temporary file in
+// the target's folder, which is then moved over the target in one step. On
+// any failure the temporary file is deleted and the old target, if any,
+// stays as it was.
 #pragma once
 
+#include <windows.h>
+
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +24,50 @@ class FileError : public std::runtime_error {
   unsigned long code_;
 };
 
+// Large blocks: a handful of system calls per file instead of one per KiB.
+constexpr std::size_t kCopyBlockSize = 256 * 1024;
+
+class SafeFileWriter {
+ public:
+  // Creates the temporary file beside `target`; ok() tells whether it could.
+  explicit SafeFileWriter(std::wstring target);
+  ~SafeFileWriter();
+  SafeFileWriter(const SafeFileWriter&) = delete;
+  SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+  bool ok() const { return ok_; }
+  // The Win32 error of the first failure (0 while none).
+  unsigned long error() const { return error_; }
+  // Appends bytes; a failed write makes ok() false.
+  bool Write(const void* data, std::size_t size);
+  // Closes the temporary file and moves it over the target. False, with the
+  // temporary file removed, when anything failed along the way. A read-only
+  // target is never replaced (Windows refuses, some emulations do not).
+  bool Commit();
+
+ private:
+  void Fail(unsigned long code);
+  void Discard();
+
+  std::wstring target_;
+  std::wstring temp_;
+  HANDLE file_ = INVALID_HANDLE_VALUE;
+  bool ok_ = false;
+  bool committed_ = false;
+  unsigned long error_ = 0;
+};
+
+// The whole file replaced by `bytes`; false (old file whole) on failure.
+bool WriteFileSafely(const std::wstring& target, std::string_view bytes);
+
+// `source` copied over `target` in large blocks; false (old target whole) when
+// the source cannot be read or the target cannot be written or replaced.
+bool CopyFileSafely(const std::wstring& source, const std::wstring& target);
+
 // The file's bytes; throws FileError when it cannot be opened or read.
 std::string ReadFileBytes(const std::wstring& path);
 
-// Writes `bytes` to a temporary file in the same folder and moves it over
-// `path`, so a failure never leaves a half-written file: on any error the old
-// file stays whole, the temporary file is removed and FileError is thrown.
+// WriteFileSafely that throws FileError on failure.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
 
 }  // namespace qrl::ui

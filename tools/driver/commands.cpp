@@ -5,6 +5,8 @@
 #include "query.h"
 #include "screenshot.h"
 
+#include <richedit.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -99,6 +101,7 @@ class Runner {
     if (cmd == L"wait-text") return Expect(2), WaitText(args_[1], args_[2]);
     if (cmd == L"items") return Expect(1), Items(args_[1]);
     if (cmd == L"label") return Expect(1), Label(args_[1]);
+    if (cmd == L"bold-text") return Expect(2), BoldText(args_[1], args_[2]);
     if (cmd == L"wait-label") return Expect(2), WaitLabel(args_[1], args_[2]);
     if (cmd == L"click-item") {
       if (args_.size() != 3 && args_.size() != 4) Fail(kUsage, L"click-item takes LIST ITEM [box|text]");
@@ -241,6 +244,51 @@ class Runner {
     };
     if (!Poll(o_.timeout_s, matches))
       Fail(kNotMet, L"\"" + selector + L"\" reads \"" + OneLine(last) + L"\", not \"" + wanted + L"\"");
+    return kOk;
+  }
+
+  // The character format of a rich edit's selection, read in the target
+  // process: the message carries a pointer that only means something there.
+  bool SelectionBold(HWND h, LRESULT start, LRESULT end, bool* uniform) {
+    Ask(h, EM_SETSEL, static_cast<WPARAM>(start), end);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) Fail(kNotMet, L"cannot open the program's process");
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(format), MEM_COMMIT, PAGE_READWRITE);
+    bool ok = remote && WriteProcessMemory(process, remote, &format, sizeof(format), nullptr);
+    if (ok) {
+      Ask(h, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(remote));
+      ok = ReadProcessMemory(process, remote, &format, sizeof(format), nullptr) != FALSE;
+    }
+    if (remote) VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!ok) Fail(kNotMet, L"cannot read the character format");
+    *uniform = (format.dwMask & CFM_BOLD) != 0;
+    return *uniform && (format.dwEffects & CFE_BOLD);
+  }
+
+  // The first occurrence of `wanted` in a rich edit is bold, and its text as
+  // a whole is not.
+  int BoldText(const std::wstring& selector, const std::wstring& wanted) {
+    HWND h = Child(selector, false);
+    std::wstring why;
+    auto bold = [&] {
+      // Positions count a line break as one character.
+      const std::wstring text = WithoutCr(WindowText(h));
+      const size_t at = text.find(wanted);
+      if (at == std::wstring::npos) return why = L"\"" + wanted + L"\" is not in the text", false;
+      bool uniform = false;
+      if (!SelectionBold(h, static_cast<LRESULT>(at), static_cast<LRESULT>(at + wanted.size()), &uniform))
+        return why = L"\"" + wanted + L"\" is not bold", false;
+      SelectionBold(h, 0, -1, &uniform);
+      if (uniform) return why = L"the whole text is bold", false;
+      return true;
+    };
+    if (!Poll(o_.timeout_s, bold)) Fail(kNotMet, L"\"" + selector + L"\": " + why);
+    Ask(h, EM_SETSEL, 0, 0);
     return kOk;
   }
 
@@ -435,6 +483,7 @@ commands:
   wait-state CONTROL STATE     enabled disabled checked unchecked grayed visible hidden focused
   text CONTROL                 print a control's text (edits and memos too)
   wait-text CONTROL TEXT [--contains]
+  bold-text CONTROL TEXT       the first TEXT in a rich edit is bold, the rest of it not all bold
   label NAME                   text of a component without a window (a label), asked of
                                the form through the "QrlDriveQuery" message (see query.h)
   wait-label NAME TEXT [--contains]

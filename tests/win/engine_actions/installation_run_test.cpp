@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "components/reg_manager.h"
 #include "core/compile_command.h"
 #include "core/config_format.h"
 #include "core/ide_versions.h"
@@ -46,6 +47,14 @@ std::string Crlf(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\r\n";
   return text;
+}
+
+// The configuration form's five registry managers, with their defaults: the
+// engine points each at its key itself.
+StageRegistry Registry() {
+  static TQzRegManager regMan(nullptr), env(nullptr), codGear(nullptr), cg12(nullptr),
+      embarcadero(nullptr);
+  return {regMan, env, codGear, cg12, embarcadero};
 }
 
 std::string Narrow(const std::wstring& text) { return TextToAnsi(text); }
@@ -95,14 +104,14 @@ RunResult RunInstallation(const InstallChoice& choice, const std::wstring& packa
   const bool hasDesign =
       FileExists(JoinPath(choice.installDir, DesignPackageName(choice.version) + L".dpk"));
   r.designWritten = hasDesign && WriteDesignPackage(choice);
-  r.dirs = ReadOutputDirs(choice);
+  r.dirs = ReadOutputDirs(choice, Registry());
   if (OutputDirRoutineFor(choice.version) != OutputDirRoutine::None)
     FillCompilerConfigs(choice, r.dirs);
   if (!r.runtimeWritten) return r;
   int paused = 0;
   r.compiled = CompileLibrary(choice, r.dirs, [&](int ms) { paused += ms; });
   EXPECT_EQ(paused, 2000);
-  if (r.compiled) RegisterInIde(choice, r.dirs);
+  if (r.compiled) RegisterInIde(choice, r.dirs, Registry());
   return r;
 }
 
@@ -319,7 +328,7 @@ TEST_P(Reinstallation, FailingCompilerIsJudgedAFailureAndNothingIsRegistered) {
   // A compiler that is not there fails too.
   ASSERT_TRUE(::DeleteFileW(failSwitch.c_str()));
   ASSERT_TRUE(::DeleteFileW(JoinPath(ideRoot_, L"bin\\dcc32.exe").c_str()));
-  EXPECT_FALSE(CompileLibrary(choice_, ReadOutputDirs(choice_), nullptr));
+  EXPECT_FALSE(CompileLibrary(choice_, ReadOutputDirs(choice_, Registry()), nullptr));
 }
 
 TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
@@ -352,7 +361,7 @@ TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
   // A configuration template that does not fit its arguments.
   const std::wstring cfg = JoinPath(install_, RuntimePackageName(v_) + L".cfg");
   ASSERT_TRUE(WriteBytes(cfg, "-LE\"%s\"\r\n-K%d\r\n"));
-  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_)), ConfigFormatError);
+  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_, Registry())), ConfigFormatError);
   EXPECT_EQ(ReadBytes(cfg), "-LE\"%s\"\r\n-K%d\r\n");
 }
 

@@ -1,13 +1,15 @@
 // Files are replaced whole or not at all.
 #include <gtest/gtest.h>
 
-#include "engine/safe_file.h"
+#include "ui/file_io.h"
 #include "engine_test_support.h"
 
 namespace qrl {
 namespace {
 
 using engine_test::FileNames;
+using ui::CopyFileSafely;
+using ui::WriteFileSafely;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "components/reg_manager.h"
 #include "core/archive_format.h"
 #include "core/ide_versions.h"
 #include "core/package_source.h"
@@ -16,11 +17,11 @@
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
-#include "engine/registry_values.h"
 #include "engine_actions/engine_test_support.h"
 #include "reliability_support.h"
 #include "setup/cab_files.h"
 #include "setup/payload.h"
+#include "ui/registry.h"
 
 namespace qrl {
 namespace {
@@ -344,6 +345,8 @@ class ConfigurationFaults : public ::testing::Test {
   std::wstring install_;
   InstallChoice choice_;
   OutputDirs dirs_;
+  // The configuration form's registry managers.
+  TQzRegManager regMan_{nullptr}, env_{nullptr}, codGear_{nullptr}, cg12_{nullptr}, embarcadero_{nullptr};
 };
 
 TEST_F(ConfigurationFaults, FilesThatCannotBeReplacedAreReportedAndStayWhole) {
@@ -438,7 +441,7 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
       if (kind == ui::WriteKind::RegistryValue) names->push_back(name);
       return 0;
     });
-    RegisterInIde(choice_, dirs_);
+    RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_});
   }
   const auto complete = registered();
   // Known packages (2), search path, one palette page, PathQRL.
@@ -456,8 +459,8 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
         return (*seen)++ == refused ? ERROR_ACCESS_DENIED : 0;
       });
       try {
-        RegisterInIde(choice_, dirs_);
-      } catch (const RegistryWriteError&) {
+        RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_});
+      } catch (const ui::RegistryError&) {
         thrown = true;
       }
     }

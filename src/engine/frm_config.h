@@ -1,0 +1,78 @@
+// The configuration stage: rewrites the package sources and the compiler
+// configurations, compiles the library and registers it in the IDE, one
+// marked step after the other, then reports and closes. The wizard closes
+// after it without the quit question.
+#pragma once
+
+#include <string>
+
+#include "components/qz_msg_dlg.h"
+#include "components/qz_panel.h"
+#include "components/reg_manager.h"
+#include "core/output_dirs.h"
+#include "engine/configuration_stage.h"
+#include "engine/stage_form.h"
+#include "ui/controls/button.h"
+#include "ui/controls/image.h"
+#include "ui/controls/label.h"
+#include "ui/timer.h"
+
+namespace qrl {
+
+class TFrmConfig : public StageForm {
+ public:
+  explicit TFrmConfig(ui::Component* owner);
+  std::wstring_view ClassName() const override { return L"TFrmConfig"; }
+
+  void RunConfiguration();
+  void WriteRuntimePackage();
+  void WriteDesignPackage();
+  void FillCompilerConfigs();
+  void CompileLibrary();
+  void RegisterInIde();
+
+  // Cleared by any failing step; the later steps and the success message
+  // need it.
+  bool ConfigOk = false;
+  // Where the IDE wants compiled packages and their symbol files; empty for
+  // Delphi 3 and 4.
+  std::wstring DplOutputDir;
+  std::wstring DcpOutputDir;
+
+  TQzPanel* PanCopiar = nullptr;
+  TQzPanel* PanBtn = nullptr;
+  ui::Label* LabInfo = nullptr;
+  ui::Label* LabAviso = nullptr;
+  ui::Image* ImgLogo = nullptr;
+  ui::Label* Label4 = nullptr;
+  ui::Label* Label1 = nullptr;
+  ui::Label* Label2 = nullptr;
+  ui::Label* Label3 = nullptr;
+  ui::Label* LabStep1 = nullptr;
+  ui::Label* LabStep2 = nullptr;
+  ui::Label* LabStep3 = nullptr;
+  ui::Button* BtnVoltar = nullptr;
+  ui::Button* BtnAvancar = nullptr;
+  ui::Button* BtnCancelar = nullptr;
+  ui::Timer* Timer1 = nullptr;
+  TQzMsgDlg* MsgDlg1 = nullptr;
+  TQzRegManager* RegMan = nullptr;
+  TQzRegManager* RegManEnv = nullptr;
+  TQzRegManager* RegManCodGear = nullptr;
+  TQzRegManager* RegManCG_12 = nullptr;
+  TQzRegManager* RegMan_Embarcadero = nullptr;
+
+ private:
+  void FormCreate(ui::Component* sender);
+  void FormShow(ui::Component* sender);
+  void Timer1Timer(ui::Component* sender);
+  // The step's mark set, its line back to regular and the next line bold.
+  void StepDone(ui::Label* mark, ui::Label* line, ui::Label* next);
+  InstallChoice Choice() const;
+  StageRegistry Registry() const;
+  OutputDirs Dirs() const { return {DplOutputDir, DcpOutputDir}; }
+};
+
+extern TFrmConfig* FrmConfig;
+
+}  // namespace qrl

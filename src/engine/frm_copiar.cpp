@@ -1,0 +1,96 @@
+#include "engine/frm_copiar.h"
+
+#include "setup/setup_state.h"
+#include "ui/application.h"
+
+namespace qrl {
+
+TFrmCopiar* FrmCopiar = nullptr;
+
+namespace {
+// The label is wider, but the path is kept short enough to read at a glance.
+constexpr int kPathWidth = 364;
+}  // namespace
+
+TFrmCopiar::TFrmCopiar(ui::Component* owner) : StageForm(owner) {
+  auto on = [this](const wchar_t* name, void (TFrmCopiar::*fn)(ui::Component*)) {
+    RegisterHandler(name, ui::NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
+  };
+  on(L"FormCreate", &TFrmCopiar::FormCreate);
+  on(L"FormShow", &TFrmCopiar::FormShow);
+  on(L"Timer1Timer", &TFrmCopiar::Timer1Timer);
+  on(L"BtnCancelarClick", &TFrmCopiar::BtnCancelarClick);
+  BindField(L"PanCopiar", &PanCopiar);
+  BindField(L"PanBtn", &PanBtn);
+  BindField(L"LabInfo", &LabInfo);
+  BindField(L"LabAviso", &LabAviso);
+  BindField(L"ImgLogo", &ImgLogo);
+  BindField(L"Label4", &Label4);
+  BindField(L"LabAcao", &LabAcao);
+  BindField(L"LabArquivo", &LabArquivo);
+  BindField(L"NGauge1", &NGauge1);
+  BindField(L"BtnVoltar", &BtnVoltar);
+  BindField(L"BtnAvancar", &BtnAvancar);
+  BindField(L"BtnCancelar", &BtnCancelar);
+  BindField(L"Timer1", &Timer1);
+  BindField(L"MsgDlg1", &MsgDlg1);
+  LoadForm(L"TFrmCopiar");
+}
+
+void TFrmCopiar::FormCreate(ui::Component*) {
+  SetClientSize(580, 400);
+  NGauge1->SetPosition(0);
+  LabArquivo->SetCaption(L"");
+}
+
+void TFrmCopiar::FormShow(ui::Component*) {
+  CopyCancelled = false;
+  Timer1->SetEnabled(true);
+}
+
+void TFrmCopiar::BtnCancelarClick(ui::Component*) { CopyCancelled = true; }
+
+CopyJob TFrmCopiar::MakeJob() {
+  const SetupState& state = GetSetupState();
+  CopyJob job;
+  job.version = state.IdeVersion;
+  job.installDir = state.InstallDir;
+  job.unitFiles = state.UnitFiles.value_or(std::vector<std::wstring>{});
+  job.isChecked = [](int entry) { return IsComponentChecked(entry); };
+  CopyCallbacks& cb = job.callbacks;
+  cb.setProgress = [this](int position, int maximum) {
+    NGauge1->SetRange(0, maximum);
+    NGauge1->SetPosition(position);
+  };
+  cb.advanceProgress = [this] { NGauge1->SetPosition(NGauge1->Position() + 1); };
+  cb.cancelRequested = [this] {
+    ui::GetApplication().ProcessMessages();
+    return CopyCancelled;
+  };
+  cb.showFile = [this](const std::wstring& text) { LabArquivo->SetCaption(text); };
+  cb.measure = ControlTextMeasure(*LabArquivo);
+  cb.labelWidth = kPathWidth;
+  return job;
+}
+
+bool TFrmCopiar::CopyFilesByMask(const std::wstring& SourceDir, const std::wstring& DestDir,
+                                 const std::wstring& Mask) {
+  return qrl::CopyFilesByMask(MakeJob(), SourceDir, DestDir, Mask);
+}
+
+bool TFrmCopiar::CopyComponentFile(const std::wstring& SourceDir, const std::wstring& DestDir,
+                                   const std::wstring& FileName) {
+  return qrl::CopyComponentFile(MakeJob(), SourceDir, DestDir, FileName);
+}
+
+void TFrmCopiar::Timer1Timer(ui::Component*) {
+  Timer1->SetEnabled(false);
+  // Cancelled before the first tick: the form is gone and nothing was done.
+  if (!Visible()) return;
+  const CopyOutcome outcome = RunCopyStage(MakeJob(), GetSetupState().PackageFile);
+  const std::wstring message = CopyOutcomeMessage(outcome);
+  if (!message.empty()) MsgDlg1->MsgError(message);
+  SetModalResult(outcome == CopyOutcome::Ok ? ui::mrOk : ui::mrCancel);
+}
+
+}  // namespace qrl

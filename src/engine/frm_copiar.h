@@ -1,0 +1,60 @@
+// The copy stage: extracts the archive into a work folder of its own and
+// copies the chosen components' files, the package sources and the help file
+// into the installation folder, with the file and a progress bar on show.
+// Its modal result (OK or Cancel) tells the wizard whether to go on.
+#pragma once
+
+#include <string>
+
+#include "components/qz_msg_dlg.h"
+#include "components/qz_panel.h"
+#include "engine/copy_stage.h"
+#include "engine/stage_form.h"
+#include "ui/controls/button.h"
+#include "ui/controls/image.h"
+#include "ui/controls/label.h"
+#include "ui/controls/progress_bar.h"
+#include "ui/timer.h"
+
+namespace qrl {
+
+class TFrmCopiar : public StageForm {
+ public:
+  explicit TFrmCopiar(ui::Component* owner);
+  std::wstring_view ClassName() const override { return L"TFrmCopiar"; }
+
+  bool CopyFilesByMask(const std::wstring& SourceDir, const std::wstring& DestDir,
+                       const std::wstring& Mask);
+  bool CopyComponentFile(const std::wstring& SourceDir, const std::wstring& DestDir,
+                         const std::wstring& FileName);
+
+  // Set by "&Cancelar"; the copy stops before the next file.
+  bool CopyCancelled = false;
+
+  TQzPanel* PanCopiar = nullptr;
+  TQzPanel* PanBtn = nullptr;
+  ui::Label* LabInfo = nullptr;
+  ui::Label* LabAviso = nullptr;
+  ui::Image* ImgLogo = nullptr;
+  ui::Label* Label4 = nullptr;
+  ui::Label* LabAcao = nullptr;
+  ui::Label* LabArquivo = nullptr;
+  ui::ProgressBar* NGauge1 = nullptr;
+  ui::Button* BtnVoltar = nullptr;
+  ui::Button* BtnAvancar = nullptr;
+  ui::Button* BtnCancelar = nullptr;
+  ui::Timer* Timer1 = nullptr;
+  TQzMsgDlg* MsgDlg1 = nullptr;
+
+ private:
+  void FormCreate(ui::Component* sender);
+  void FormShow(ui::Component* sender);
+  void Timer1Timer(ui::Component* sender);
+  void BtnCancelarClick(ui::Component* sender);
+  // The job as the wizard left it, reporting to this form.
+  CopyJob MakeJob();
+};
+
+extern TFrmCopiar* FrmCopiar;
+
+}  // namespace qrl
