@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/write_faults.h"
+
 namespace qrl {
 
 bool BlockReader::Seek(std::uint64_t position) {
@@ -42,6 +44,18 @@ bool BlockReader::CopyTo(ui::SafeFileWriter& out, std::uint64_t size) {
     if (!Fill()) return false;
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(size, len_ - pos_));
     if (!out.Write(buffer_.data() + pos_, take)) return false;
+    pos_ += take;
+    size -= take;
+  }
+  return true;
+}
+
+bool BlockReader::CopyTo(HANDLE out, std::uint64_t size) {
+  while (size > 0) {
+    if (!Fill()) return false;
+    const auto take = static_cast<DWORD>(std::min<std::uint64_t>(size, len_ - pos_));
+    DWORD written = 0;
+    if (!ui::WriteFileData(out, buffer_.data() + pos_, take, &written) || written != take) return false;
     pos_ += take;
     size -= take;
   }

@@ -29,6 +29,8 @@ class BlockReader {
   // Exactly `size` bytes into `out`; false when fewer could be read or the
   // write failed.
   bool CopyTo(ui::SafeFileWriter& out, std::uint64_t size);
+  // The same into an open file of a fresh folder (the payload's files).
+  bool CopyTo(HANDLE out, std::uint64_t size);
 
  private:
   bool Fill();

@@ -17,11 +17,16 @@ namespace {
 
 void CopyRange(BlockReader& source, std::uint64_t offset, std::uint64_t size,
                const std::wstring& target) {
-  // A partial file would pass for a complete one: it is written whole or not at all.
-  ui::SafeFileWriter out(target);
-  if (!out.ok()) throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
-  if (!source.Seek(offset) || !source.CopyTo(out, size) || !out.Commit())
+  ui::UniqueFile out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
+  bool ok = source.Seek(offset) && source.CopyTo(out.get(), size);
+  ok = ::CloseHandle(out.release()) && ok;
+  if (!ok) {
+    // A partial file would pass for a complete one.
+    ::DeleteFileW(target.c_str());
     throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
+  }
 }
 
 }  // namespace

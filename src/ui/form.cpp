@@ -260,6 +260,10 @@ bool Form::CloseQuery() {
 void Form::Close() {
   if (modal_) {
     modal_result_ = mrCancel;
+    // Close may run inside a message sent from another thread or program,
+    // which the loop handles while it looks for posted ones: without a
+    // posted message it would go back to waiting before seeing the result.
+    if (handle_) ::PostMessageW(handle_, WM_NULL, 0, 0);
     return;
   }
   if (!CloseQuery()) return;

@@ -164,6 +164,21 @@ install_through_wizard() {
   } | e2e_script "$wizard"
 }
 
+# The program's end; when it does not come, the windows still shown are
+# listed for the log.
+wait_end() {
+  local waited=0
+  while kill -0 "$E2E_PID" 2>/dev/null && [ "$waited" -lt 300 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$E2E_PID" 2>/dev/null; then
+    e2e_drive list | grep -v 'Wine\|IME\|Tray' >&2
+    e2e_fail "the program did not end within 30 s"
+  fi
+  e2e_wait_exit 5 || e2e_fail "exit code $E2E_EXIT"
+}
+
 # The success message, then the program's end without the quit question.
 expect_success() {
   e2e_wait_window "Informação" 60
@@ -171,7 +186,7 @@ expect_success() {
     e2e_fail "no success message"
   e2e_shot "Informação" success
   close_box "Informação"
-  e2e_wait_exit 30 || e2e_fail "exit code $E2E_EXIT"
+  wait_end
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
 }
 
@@ -204,7 +219,7 @@ expect_box() {
 quit_after_failure() {
   e2e_wait_window "Encerrar Instalação"
   e2e_press "Encerrar Instalação" "&Sair"
-  e2e_wait_exit 30 || e2e_fail "exit code $E2E_EXIT"
+  wait_end
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
 }
 
@@ -423,7 +438,7 @@ compilerfail)
   e2e_expect_state "$guide" "&Cancelar" disabled
   e2e_press "$guide" "&Finalizar"
   # No success message, no quit question: the program ends.
-  e2e_wait_exit 30 || e2e_fail "exit code $E2E_EXIT"
+  wait_end
   dump 14 >"$work/dump.txt"
   expect_no_value "Known Packages"
   expect_no_value "PathQRL"
@@ -474,7 +489,7 @@ unknownerror)
   e2e_start "$(pack_setup 14 badcfg)"
   install_through_wizard "Instalando QRL Library para Delphi 2010"
   expect_box "Erro" unknown "Um erro desconhecido ocorreu durante a finalização da instalação."
-  e2e_wait_exit 30 || e2e_fail "exit code $E2E_EXIT"
+  wait_end
   dump 14 >"$work/dump.txt"
   expect_no_value "Known Packages"
   expect_no_value "PathQRL"
