@@ -4,6 +4,7 @@
 // installed correctly or refused with its message before anything is written.
 #include <gtest/gtest.h>
 
+#include "components/reg_manager.h"
 #include "core/ide_versions.h"
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
@@ -98,10 +99,10 @@ class UserPaths : public ::testing::Test {
   // The rest of an installation after the copy; the compiled package's path.
   std::wstring Configure() {
     EXPECT_TRUE(WriteRuntimePackage(choice_));
-    const OutputDirs dirs = ReadOutputDirs(choice_);
+    const OutputDirs dirs = ReadOutputDirs(choice_, Registry());
     FillCompilerConfigs(choice_, dirs);
     EXPECT_TRUE(CompileLibrary(choice_, dirs, nullptr));
-    RegisterInIde(choice_, dirs);
+    RegisterInIde(choice_, dirs, Registry());
     return RuntimePackagePath(kVersion, dirs.dplOutputDir, install_);
   }
 
@@ -133,6 +134,9 @@ class UserPaths : public ::testing::Test {
   ScratchFolder base_;
   std::wstring ideRoot_, install_, package_;
   InstallChoice choice_;
+  // The configuration form's registry managers.
+  TQzRegManager regMan_{nullptr}, env_{nullptr}, codGear_{nullptr}, cg12_{nullptr}, embarcadero_{nullptr};
+  StageRegistry Registry() { return {regMan_, env_, codGear_, cg12_, embarcadero_}; }
 };
 
 TEST_F(UserPaths, BlanksAndAccentsInEveryFolderInstallCorrectly) {
@@ -173,7 +177,7 @@ TEST_F(UserPaths, OtherAlphabetsInTheIdeFolderStopTheConfigurationWithTheFileWho
   Prepare(base_ / L"Борланд\\Delphi7", base_ / L"QRL");
   ASSERT_EQ(Copy(), CopyOutcome::Ok);
   const std::string cfg = ReadBytes(JoinPath(install_, L"QRLLib70.cfg"));
-  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_)), EngineError);
+  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_, Registry())), EngineError);
   EXPECT_EQ(ReadBytes(JoinPath(install_, L"QRLLib70.cfg")), cfg);
 }
 
