@@ -21,6 +21,7 @@ void TFrmFundo::FormCreate(ui::Component*) {
 }
 
 void TFrmFundo::Timer1Timer(ui::Component*) {
+  if (!FFormsCreated) return;
   Timer1->SetEnabled(false);
   if (FrmMain) FrmMain->ShowModal();
   ui::GetApplication().Terminate();

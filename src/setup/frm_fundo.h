@@ -17,9 +17,16 @@ class TFrmFundo : public ui::Form {
   // The one skin manager: it skins every form created after this one.
   TQzSkinPlus* QzSkinPlus1 = nullptr;
 
+  // Called by the program entry once every form exists. The timer runs from
+  // the host's creation; a tick that comes before this (inside an error box
+  // shown while the wizard unpacks) waits for the next one.
+  void FormsCreated() { FFormsCreated = true; }
+
  private:
   void FormCreate(ui::Component* sender);
   void Timer1Timer(ui::Component* sender);
+
+  bool FFormsCreated = false;
 };
 
 }  // namespace qrl

@@ -25,15 +25,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   app.SetMainFormOnTaskBar(true);
   try {
     qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
-    // The host's timer counts from the moment every form exists: an error box
-    // shown while the wizard unpacks runs a message loop, and a tick inside it
-    // would find no wizard to show and end the program at once.
-    if (fundo->Timer1) fundo->Timer1->SetEnabled(false);
     // The wizard's creation unpacks the payload; it uses none of the forms
     // after it.
     qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
-    // The wizard's windows are made now, before the host form's timer
-    // starts, instead of after its tick when the wizard is shown.
+    // The wizard's windows are made now, while the host form's timer runs,
+    // instead of after its tick when the wizard is shown.
     qrl::FrmMain->HandleNeeded();
     qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
     qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
@@ -42,7 +38,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     qrl::FrmInstManual = app.CreateForm<qrl::TFrmInstManual>();
     qrl::SetInstallStages({[] { return qrl::FrmCopiar->ShowModal(); },
                            [] { qrl::FrmConfig->ShowModal(); }});
-    if (fundo->Timer1) fundo->Timer1->SetEnabled(true);
+    fundo->FormsCreated();
   } catch (const std::exception& error) {
     app.HandleException(error);
     return 1;
