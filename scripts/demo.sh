@@ -3,9 +3,11 @@
 # demo library into a setup with qrlpack, lists and verifies it, seeds a
 # substitute Delphi 2010 in the private Wine prefix and runs the setup.
 # With a display (DISPLAY set) the wizard opens there for you. Without one it
-# runs under Xvfb and is walked page by page to its summary, with a
-# screenshot of every page and of the folder and quit dialogs in
-# build/demo/screenshots/; then it is cancelled.
+# runs under Xvfb and is walked page by page and through the installation,
+# with a screenshot of every page, the folder and quit dialogs, the copy and
+# configuration stages and the success message in build/demo/screenshots/;
+# a second short run, with the compiler stand-in told to fail, ends in the
+# manual installation guide.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -32,16 +34,22 @@ scripts/wine-env.sh start "$build"
 wine_run() { scripts/wine-run.sh --build "$build" "$@"; }
 ide() { wine_run --timeout 60 -- "$build/ide/qrlide.exe" "$@" >/dev/null; }
 setup_pid=""
+# The IDE the demo descriptor names (version 14, Delphi 2010), with its
+# compiler stand-in, in the prefix's C: drive.
+ide_root_unix="$build/wine/prefix/drive_c/QRL Demo/Delphi 2010"
+seed_ide() { ide seed --version 14 --root 'C:\QRL Demo\Delphi 2010'; }
+# The stand-in fails while this file lies beside it.
+compiler_fails() { printf 'fail' >"$ide_root_unix/bin/dcc32.fail"; }
 finish() {
   if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null || true; fi
+  rm -f "$ide_root_unix/bin/dcc32.fail"
   ide clear --version 14 || true
   scripts/wine-env.sh stop "$build"
 }
 trap finish EXIT
-# The IDE the demo descriptor names (version 14, Delphi 2010), with its
-# compiler stand-in, in the prefix's C: drive.
+rm -f "$ide_root_unix/bin/dcc32.fail"
 ide clear --version 14 || true
-ide seed --version 14 --root 'C:\QRL Demo\Delphi 2010'
+seed_ide
 echo "demo: substitute Delphi 2010 seeded in $build/wine/prefix"
 
 if [ "$headless" = 0 ]; then
@@ -51,63 +59,168 @@ if [ "$headless" = 0 ]; then
 fi
 
 # Without a display: drive the wizard like a person with qrldrive.
-command -v import >/dev/null || { echo "demo: ImageMagick's import is needed for the screenshots" >&2; exit 1; }
+command -v import >/dev/null && command -v convert >/dev/null ||
+  { echo "demo: ImageMagick's import and convert are needed for the screenshots" >&2; exit 1; }
 rm -rf "$shots"
 mkdir -p "$shots"
 display="$(cat "$build/wine/display")"
+fail() {
+  echo "demo: FAILED: $*" >&2
+  exit 1
+}
 drive() { wine_run --timeout 60 -- "$build/tools/qrldrive.exe" -t 20 "$@"; }
 # drive_script CAPTION <<EOF: several driver commands in one driver run.
 drive_script() { drive -w "$1" script -; }
+# need_window CAPTION [SECONDS]: waits for the window or ends the demo.
+need_window() {
+  drive -w "$1" -t "${2:-20}" wait >/dev/null || fail "the window \"$1\" never appeared"
+}
+# Checks that a screenshot was written and is a picture, not an empty file.
+saved() {
+  [ -s "$shots/$1.png" ] && identify "$shots/$1.png" >/dev/null 2>&1 ||
+    fail "the screenshot $shots/$1.png was not saved"
+  echo "demo: screenshot $shots/$1.png"
+}
+# The whole screen: the form over the setup's background.
 shot() {
   sleep 0.5  # let the last change paint
-  import -display "$display" -window root "$shots/$1.png"
-  echo "demo: screenshot $shots/$1.png"
+  import -display "$display" -window root "$shots/$1.png" || fail "cannot take the screenshot $1"
+  saved "$1"
+}
+# Only the window, taken by the driver as soon as it is shown, in the same
+# driver run as the press that opens it: for a form that may be gone before a
+# whole-screen shot could be taken. quick_shot CAPTION BUTTON WINDOW NAME
+# presses BUTTON in CAPTION and shoots WINDOW; that WINDOW is still shown
+# right after makes sure the picture is of it and not of the next form.
+quick_shot() {
+  local bmp="$shots/$4.bmp" win
+  win="Z:$bmp"
+  drive_script "$1" <<EOS || fail "the window \"$3\" never appeared or went before its screenshot"
+press "$2"
+-w "$3" -t 60 screenshot "${win//\//\\}"
+-w "$3" -t 0 wait
+EOS
+  convert "$bmp" "$shots/$4.png" || fail "cannot convert $bmp"
+  rm -f "$bmp"
+  saved "$4"
+}
+# The running setup's end, or the demo's.
+wait_setup_end() {
+  local waited=0
+  while kill -0 "$setup_pid" 2>/dev/null; do
+    [ "$waited" -lt 300 ] || fail "the setup did not end within 30 s"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  local rc=0
+  wait "$setup_pid" || rc=$?
+  setup_pid=""
+  [ "$rc" = 0 ] || fail "the setup ended with exit code $rc"
+}
+# Presses a message box's OK until it is gone: under load the first press on
+# a box just shown is sometimes lost, and a person would press again.
+close_box() {
+  local try
+  for try in 1 2 3; do
+    drive -w "$1" -t 5 press OK >/dev/null 2>&1 || true
+    drive -w "$1" -t 5 wait-gone >/dev/null 2>&1 && return 0
+  done
+  fail "the message box \"$1\" does not close"
 }
 
 wizard="Instalando QRL Library para Delphi 2010"
 seldir="Selecionar Local de Instalação"
 quit="Encerrar Instalação"
+copying="Copiando Arquivos"
+configuring="Configurando a Instalação"
+guide="Instalação Manual"
 agree="Sim, concordo e aceito todos os termos e condições desse Contrato"
+# Where the demo descriptor installs the library, in the prefix's C: drive.
+install_dir="$build/wine/prefix/drive_c/Vantora/QRLComps/D14"
+rm -rf "$install_dir"
 
 wine_run --timeout 600 -- "$demo" &
 setup_pid=$!
-drive -w "$wizard" wait >/dev/null
-drive -w "$wizard" wait-label LabAviso "Apresentação da QRL Library"
+need_window "$wizard" 60
+drive -w "$wizard" wait-label LabAviso "Apresentação da QRL Library" || fail "the first page never appeared"
 shot 1-apresentacao
-drive_script "$wizard" <<EOS
+drive_script "$wizard" <<EOS || fail "the licence page never allowed going on"
 press "&Avançar"
 wait-label LabAviso "Contrato de Licença de Uso"
 check "$agree"
 wait-state "&Avançar  >" enabled
 EOS
 shot 2-contrato
-drive_script "$wizard" <<'EOS'
+drive_script "$wizard" <<'EOS' || fail "the destination page never appeared"
 press "&Avançar  >"
 wait-label LabAviso "Define a pasta de destino"
 EOS
 shot 3-pasta-de-destino
-drive -w "$wizard" press "A&lterar..."
-drive -w "$seldir" wait >/dev/null
+drive -w "$wizard" press "A&lterar..." || fail "cannot press \"A&lterar...\""
+need_window "$seldir"
 shot 4-selecionar-pasta
-drive_script "$seldir" <<'EOS'
+drive_script "$seldir" <<'EOS' || fail "the folder dialog does not close"
 press "&Cancelar"
 wait-gone
 EOS
-drive_script "$wizard" <<'EOS'
+drive_script "$wizard" <<'EOS' || fail "the components page never appeared"
 press "&Avançar  >"
 wait-label LabAviso "Define os componentes"
 EOS
 shot 5-componentes
-drive_script "$wizard" <<'EOS'
+drive_script "$wizard" <<'EOS' || fail "the summary page never appeared"
 press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 wait-state "&Instalar" enabled
 EOS
 shot 6-resumo
-drive -w "$wizard" press "&Cancelar"
-drive -w "$quit" wait >/dev/null
+drive -w "$wizard" press "&Cancelar" || fail "cannot press \"&Cancelar\""
+need_window "$quit"
 shot 7-encerrar
-drive -w "$quit" press "&Sair"
-wait "$setup_pid" || true
-setup_pid=""
-echo "demo: walked to the summary and cancelled; screenshots in $shots"
+drive_script "$quit" <<'EOS' || fail "the quit dialog does not close on \"&Continuar\""
+press "&Continuar"
+wait-gone
+EOS
+# The copy of the small demo library takes well under a second.
+quick_shot "$wizard" "&Instalar" "$copying" 8-copiando-arquivos
+need_window "$configuring" 60
+drive -w "$configuring" -t 60 wait-label LabStep2 "OK" || fail "the compilation step never ended"
+shot 9-configurando
+need_window "Informação" 60
+drive -w "Informação" children | grep -qF "A instalação dos componentes foi concluída com sucesso." ||
+  fail "the success message does not say the installation succeeded"
+shot 10-sucesso
+close_box "Informação"
+wait_setup_end
+echo "demo: installed into $install_dir"
+
+# Once more, with the compiler stand-in told to fail: the manual guide.
+ide clear --version 14 || true
+seed_ide
+compiler_fails
+rm -rf "$install_dir"
+wine_run --timeout 600 -- "$demo" &
+setup_pid=$!
+need_window "$wizard" 60
+drive_script "$wizard" <<EOS || fail "the wizard could not be walked to \"&Instalar\""
+press "&Avançar"
+wait-label LabAviso "Contrato de Licença de Uso"
+check "$agree"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+wait-state "&Instalar" enabled
+press "&Instalar"
+EOS
+need_window "Atenção" 60
+shot 11-atencao
+close_box "Atenção"
+need_window "$guide"
+drive -w "$guide" wait-state "&Finalizar" enabled >/dev/null || fail "the guide's \"&Finalizar\" is not enabled"
+shot 12-instalacao-manual
+drive -w "$guide" press "&Finalizar" || fail "cannot press \"&Finalizar\""
+wait_setup_end
+echo "demo: walked the wizard, installed the library, then ran into the manual guide; screenshots in $shots"
