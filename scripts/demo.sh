@@ -206,6 +206,7 @@ drive_script "$wizard" <<EOS || fail "the wizard could not be walked to \"&Insta
 press "&Avançar"
 wait-label LabAviso "Contrato de Licença de Uso"
 check "$agree"
+wait-state "&Avançar  >" enabled
 press "&Avançar  >"
 wait-label LabAviso "Define a pasta de destino"
 press "&Avançar  >"
