@@ -145,23 +145,25 @@ install_through_wizard() {
   local wizard="$1"
   shift
   e2e_wait_window "$wizard" 60
-  {
-    echo 'press "&Avançar"'
-    echo 'check "Sim, concordo e aceito todos os termos e condições desse Contrato"'
-    echo 'press "&Avançar  >"'
-    echo 'wait-label LabAviso "Define a pasta de destino"'
-    echo 'press "&Avançar  >"'
-    echo 'wait-label LabAviso "Define os componentes"'
-    local c
-    for c in "$@"; do
-      echo "uncheck $c"
-      echo "wait-state $c unchecked"
-    done
-    echo 'press "&Avançar  >"'
-    echo 'wait-label LabAviso "Resumo das informações"'
-    echo 'wait-state "&Instalar" enabled'
-    echo 'press "&Instalar"'
-  } | e2e_script "$wizard"
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+EOS
+  local c
+  for c in "$@"; do
+    e2e_click_item "$wizard" ListBox:0 "$c"
+    e2e_expect_item "$wizard" ListBox:0 "$c" 0
+  done
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+wait-state "&Instalar" enabled
+press "&Instalar"
+EOS
 }
 
 # The program's end; when it does not come, the windows still shown are
