@@ -4,9 +4,10 @@
 # GROUP names the run (its screenshot folder); the options choose the cases
 # of make_hostile.py (--case NAME, --prefix TEXT; all cases without them). For each case
 # the setup must answer with its message (or show the wizard when the damage
-# lies in the archive, which only the copy stage reads), end by itself or when
-# told to, never crash, write nothing outside its work folder and remove that
-# folder at the end.
+# lies in the archive, which only the copy stage reads; an installation
+# started from there must end with the copy stage's read error), end by itself
+# or when told to, never crash, write nothing outside its work folder and
+# remove that folder at the end.
 set -u
 . "$QRL_SOURCE/tests/e2e/lib.sh"
 e2e_init "hostile-$1"
@@ -35,6 +36,7 @@ wizard="Instalando QRL Library para Delphi 2010"
 damaged="O arquivo de informações da instalação parece estar danificado ou corrompido."
 fatal="O processo de intalação não poderá continuar."
 refused="está ausente ou danificado."
+archive_error="Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg."
 
 # Driver lines that wait until CONTROL of the box CAPTION says every text,
 # then close the box. The framework's error box is a system message box (its
@@ -58,6 +60,15 @@ wait_box() {
     waited=$((waited + 1))
   done
 }
+# The wizard walked from its first page to "&Instalar", as a person would.
+install_lines() {
+  printf -- '-w "%s" %s\n' "$wizard" 'press "&Avançar"' \
+    "$wizard" 'check "Sim, concordo e aceito todos os termos e condições desse Contrato"' \
+    "$wizard" 'press "&Avançar  >"' "$wizard" 'wait-label LabAviso "Define a pasta de destino"' \
+    "$wizard" 'press "&Avançar  >"' "$wizard" 'wait-label LabAviso "Define os componentes"' \
+    "$wizard" 'press "&Avançar  >"' "$wizard" 'wait-label LabAviso "Resumo das informações"' \
+    "$wizard" 'wait-state "&Instalar" enabled' "$wizard" 'press "&Instalar"'
+}
 drive_case() { e2e_drive -t "$E2E_TIMEOUT" script - || e2e_fail "$name: the setup did not answer as it should"; }
 
 count=0
@@ -80,13 +91,19 @@ while IFS=$'\t' read -r name what; do
   damaged)
     message "$damaged" "$fatal" | drive_case
     ;;
-  wizard)
+  wizard | archive)
     e2e_wait_window "$wizard"
     [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "$name: no work folder while the wizard shows"
     dir="$(work_dirs)"
     [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "$name: payload not unpacked"
     [ "$(ls -A "$dir" | wc -l)" -eq 2 ] || e2e_fail "$name: more than the payload in $dir: $(ls -A "$dir")"
-    printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case
+    if [ "$what" = wizard ]; then
+      printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case
+    else
+      # One driver run for the whole installation: the read error, then the
+      # quit question of an unfinished installation.
+      { install_lines; message "$archive_error"; echo '-w "Encerrar Instalação" press "&Sair"'; } | drive_case
+    fi
     ;;
   *) e2e_fail "$name: unknown expectation $what" ;;
   esac

@@ -11,6 +11,8 @@ NAME <tab> WHAT, where WHAT says how the setup must answer:
   damaged   the descriptor is reported damaged
   wizard    the payload is read and the wizard shows; the archive is only
             read by the copy stage
+  archive   as wizard, and an installation started from the wizard ends
+            with the copy stage's read error for comps.pkg
 """
 import argparse
 import os
@@ -104,13 +106,13 @@ def cases(stub_size):
         "reserved-pipe": "evil|.pas", "reserved-quote": "evil\".pas",
     }
     for key, name in names.items():
-        c["name-" + key] = ("wizard", hostile_name(name))
-    c["name-length-zero"] = ("wizard", payload(SOUND_ARCHIVE + record(b"", b"x", name_length=0), desc))
-    c["record-header-cut"] = ("wizard", payload(SOUND_ARCHIVE + b"\x05\x01\x00", desc))
-    c["record-name-cut"] = ("wizard", payload(SOUND_ARCHIVE + struct.pack("<BI", 40, 0) + b"short", desc))
-    c["record-data-past-end"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=1000), desc))
-    c["record-data-2gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0x80000000), desc))
-    c["record-data-4gib"] = ("wizard", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0xFFFFFFFF), desc))
+        c["name-" + key] = ("archive", hostile_name(name))
+    c["name-length-zero"] = ("archive", payload(SOUND_ARCHIVE + record(b"", b"x", name_length=0), desc))
+    c["record-header-cut"] = ("archive", payload(SOUND_ARCHIVE + b"\x05\x01\x00", desc))
+    c["record-name-cut"] = ("archive", payload(SOUND_ARCHIVE + struct.pack("<BI", 40, 0) + b"short", desc))
+    c["record-data-past-end"] = ("archive", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=1000), desc))
+    c["record-data-2gib"] = ("archive", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0x80000000), desc))
+    c["record-data-4gib"] = ("archive", payload(SOUND_ARCHIVE + record("evil.pas", b"abc", data_size=0xFFFFFFFF), desc))
     # A sound payload whose descriptor is damaged, so that the setup's message
     # dialog (a rich edit) shows; the test plants a DLL of that control's name
     # beside the setup.
