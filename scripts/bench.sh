@@ -19,7 +19,7 @@ cmake --preset host >/dev/null
 cmake --build --preset host -j2 --target qrlpack >/dev/null
 cmake --preset win >/dev/null
 cmake --build --preset win -j2 --target setup qrlide dcc32 bench_bytes_moved bench_peak_memory \
-  bench_delay_cpu bench_startup bench_paint bench_install qrldrive >/dev/null
+  bench_delay_cpu bench_startup bench_paint bench_install bench_compiler_start qrldrive >/dev/null
 
 win="$root/build/win"
 out="$root/build/bench"
