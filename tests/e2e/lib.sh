@@ -27,6 +27,11 @@ e2e_log() { echo "e2e $E2E_NAME: $*"; }
 
 e2e_fail() {
   echo "e2e $E2E_NAME: FAIL: $*" >&2
+  # What the program under test printed (Wine's own messages included).
+  if [ -s "${E2E_SHOTS:-}/program.log" ]; then
+    echo "e2e $E2E_NAME: its output ends with:" >&2
+    tail -n 20 "$E2E_SHOTS/program.log" | sed 's/^/  | /' >&2
+  fi
   e2e_stop
   exit 1
 }

@@ -69,7 +69,11 @@ install_lines() {
     "$wizard" 'press "&Avançar  >"' "$wizard" 'wait-label LabAviso "Resumo das informações"' \
     "$wizard" 'wait-state "&Instalar" enabled' "$wizard" 'press "&Instalar"'
 }
-drive_case() { e2e_drive -t "$E2E_TIMEOUT" script - || e2e_fail "$name: the setup did not answer as it should"; }
+drive_case() {
+  local rc=0
+  e2e_drive -t "$E2E_TIMEOUT" script - || rc=$?
+  [ "$rc" -eq 0 ] || e2e_fail "$name: the setup did not answer as it should (driver exit code $rc)"
+}
 
 count=0
 while IFS=$'\t' read -r name what; do
@@ -86,10 +90,10 @@ while IFS=$'\t' read -r name what; do
   case "$what" in
   payload)
     wait_box "$app"
-    { error_box "$refused"; message "$damaged" "$fatal"; } | drive_case
+    { error_box "$refused"; message "$damaged" "$fatal"; } | drive_case || exit 1
     ;;
   damaged)
-    message "$damaged" "$fatal" | drive_case
+    message "$damaged" "$fatal" | drive_case || exit 1
     ;;
   wizard | archive)
     e2e_wait_window "$wizard"
@@ -98,11 +102,11 @@ while IFS=$'\t' read -r name what; do
     [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "$name: payload not unpacked"
     [ "$(ls -A "$dir" | wc -l)" -eq 2 ] || e2e_fail "$name: more than the payload in $dir: $(ls -A "$dir")"
     if [ "$what" = wizard ]; then
-      printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case
+      printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case || exit 1
     else
       # One driver run for the whole installation: the read error, then the
       # quit question of an unfinished installation.
-      { install_lines; message "$archive_error"; echo '-w "Encerrar Instalação" press "&Sair"'; } | drive_case
+      { install_lines; message "$archive_error"; echo '-w "Encerrar Instalação" press "&Sair"'; } | drive_case || exit 1
     fi
     ;;
   *) e2e_fail "$name: unknown expectation $what" ;;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
+#include <exception>
 #include <functional>
 
 namespace qrldrive {
@@ -465,6 +466,10 @@ int RunCommand(const std::vector<std::wstring>& args, const Options& defaults) {
   } catch (const Failure& f) {
     PrintError(f.message);
     return f.code;
+  } catch (const std::exception& e) {
+    PrintError(L"internal error in " + (rest.empty() ? std::wstring(L"a command") : rest[0]) + L": " +
+               FromUtf8(e.what()));
+    return kInternal;
   }
 }
 

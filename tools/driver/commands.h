@@ -9,7 +9,9 @@
 
 namespace qrldrive {
 
-enum Exit : int { kOk = 0, kNotMet = 1, kUsage = 2 };
+// kInternal: the driver itself failed (an unexpected exception or a crash),
+// so that a test can tell its own harness from the program it drives.
+enum Exit : int { kOk = 0, kNotMet = 1, kUsage = 2, kInternal = 3 };
 
 struct Options {
   WindowQuery window;

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,9 +90,26 @@ int RunScript(const std::wstring& path, const Options& defaults) {
   return kOk;
 }
 
+// A crash must not end the driver silently: a test that sees only a failed
+// step could not tell the driver's fault from the program's.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  wchar_t text[96];
+  swprintf(text, sizeof(text) / sizeof(text[0]), L"crashed: exception 0x%08lX at %p",
+           static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+           info->ExceptionRecord->ExceptionAddress);
+  PrintError(text);
+  ExitProcess(kInternal);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  SetUnhandledExceptionFilter(ReportCrash);
+  std::set_terminate([] {
+    PrintError(L"crashed: an exception escaped");
+    ExitProcess(kInternal);
+  });
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
   std::vector<std::wstring> args(argv + 1, argv + argc);
   if (args.empty() || args[0] == L"--help" || args[0] == L"-h") {
     PrintLine(UsageText());
