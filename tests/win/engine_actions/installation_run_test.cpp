@@ -17,23 +17,23 @@
 #include "engine/copy_stage.h"
 #include "engine_test_support.h"
 #include "ide_test_support.h"
+#include "install_helpers.h"
 
 namespace qrl {
 namespace {
 
 using engine_test::ArchiveBytes;
+using testing::Crlf;
 using testing::FileExists;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-std::wstring Qrlide() { return L"\"" + JoinPath(test::IdeToolsFolder(), L"qrlide.exe") + L"\""; }
-
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 // Everything qrlide dump prints, by "HKCU\key\name".
 std::map<std::wstring, std::wstring> DumpRegistry(int version) {
-  const auto result = test::RunProgram(Qrlide() + L" dump --version " + std::to_wstring(version),
+  const auto result = test::RunProgram(test::QrlideCommand() + L" dump --version " + std::to_wstring(version),
                                        test::IdeToolsFolder());
   std::map<std::wstring, std::wstring> values;
   for (const std::wstring& line : SplitLines(Utf8ToText(result.output))) {
@@ -41,12 +41,6 @@ std::map<std::wstring, std::wstring> DumpRegistry(int version) {
     if (eq != std::wstring::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return values;
-}
-
-std::string Crlf(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text;
 }
 
 // The configuration form's five registry managers, with their defaults: the
@@ -93,12 +87,7 @@ struct RunResult {
 // The stages in the order the forms run them.
 RunResult RunInstallation(const InstallChoice& choice, const std::wstring& packageFile) {
   RunResult r;
-  CopyJob job;
-  job.version = choice.version;
-  job.installDir = choice.installDir;
-  job.unitFiles = choice.unitFiles;
-  job.isChecked = choice.isChecked;
-  r.copy = RunCopyStage(job, packageFile);
+  r.copy = RunCopyStage(testing::CopyJobFor(choice), packageFile);
   if (r.copy != CopyOutcome::Ok) return r;
   r.runtimeWritten = WriteRuntimePackage(choice);
   const bool hasDesign =
@@ -119,7 +108,7 @@ class Installation : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { v_ = GetParam(); Prepare(); }
   void TearDown() override {
-    test::RunProgram(Qrlide() + L" clear --version " + std::to_wstring(v_), test::IdeToolsFolder());
+    test::RunProgram(test::QrlideCommand() + L" clear --version " + std::to_wstring(v_), test::IdeToolsFolder());
   }
 
   void Prepare() {
@@ -164,7 +153,7 @@ class Installation : public ::testing::TestWithParam<int> {
         dpl = JoinPath(docs_, v_ == 14 ? L"RAD Studio\\7.0\\Bpl" : L"RAD Studio\\9.0\\Bpl");
         break;
     }
-    const auto r = test::RunProgram(Qrlide() + args + extra, test::IdeToolsFolder());
+    const auto r = test::RunProgram(test::QrlideCommand() + args + extra, test::IdeToolsFolder());
     EXPECT_EQ(r.exitCode, 0u) << r.output;
     return dpl;
   }
@@ -333,12 +322,7 @@ TEST_P(Reinstallation, FailingCompilerIsJudgedAFailureAndNothingIsRegistered) {
 
 TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
   Seed();
-  CopyJob job;
-  job.version = v_;
-  job.installDir = install_;
-  job.unitFiles = choice_.unitFiles;
-  job.isChecked = choice_.isChecked;
-  ASSERT_EQ(RunCopyStage(job, package_), CopyOutcome::Ok);
+  ASSERT_EQ(RunCopyStage(testing::CopyJobFor(choice_), package_), CopyOutcome::Ok);
   const std::wstring dpk = JoinPath(install_, RuntimePackageName(v_) + L".dpk");
   const std::string original = ReadBytes(dpk);
 

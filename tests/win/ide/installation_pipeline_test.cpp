@@ -47,7 +47,7 @@ FileAge Age(const std::wstring& path) {
 class InstallationPipeline : public testing::Test {
  protected:
   void TearDown() override {
-    RunProgram(L"\"" + JoinPath(IdeToolsFolder(), L"qrlide.exe") + L"\" clear --version 14",
+    RunProgram(QrlideCommand() + L" clear --version 14",
                base_.path());
   }
   ScratchFolder base_{L"qrl pipeline"};
@@ -59,8 +59,8 @@ TEST_F(InstallationPipeline, Version14CompilesIntoTheCommonDocumentsFolders) {
   const std::wstring install = base_ / L"QRL Comps";
   const std::wstring docs = base_ / L"Public Docs";
   MakeFolder(install);
-  RunResult r = RunProgram(L"\"" + JoinPath(IdeToolsFolder(), L"qrlide.exe") +
-                               L"\" seed --version 14 --root \"" + ideRoot +
+  RunResult r = RunProgram(QrlideCommand() +
+                               L" seed --version 14 --root \"" + ideRoot +
                                L"\" --dpl-output $(BDSCOMMONDIR)\\Bpl --common-docs \"" + docs +
                                L"\"",
                            base_.path());

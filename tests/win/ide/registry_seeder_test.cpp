@@ -13,8 +13,6 @@
 namespace qrl::test {
 namespace {
 
-std::wstring Qrlide() { return L"\"" + JoinPath(IdeToolsFolder(), L"qrlide.exe") + L"\""; }
-
 std::set<std::string> Lines(const std::string& text) {
   std::set<std::string> lines;
   std::istringstream in(text);
@@ -37,14 +35,14 @@ std::string Utf8(const std::wstring& s) { return TextToUtf8(s); }
 class RegistrySeeder : public testing::Test {
  protected:
   void TearDown() override {
-    for (int v : {5, 16}) RunProgram(Qrlide() + L" clear --version " + std::to_wstring(v), root_.path());
+    for (int v : {5, 16}) RunProgram(QrlideCommand() + L" clear --version " + std::to_wstring(v), root_.path());
   }
   ScratchFolder root_{L"qrl seeded ide"};
 };
 
 TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   const std::wstring ideRoot = root_ / L"Delphi 5";
-  RunResult r = RunProgram(Qrlide() + L" seed --version 5 --root \"" + ideRoot +
+  RunResult r = RunProgram(QrlideCommand() + L" seed --version 5 --root \"" + ideRoot +
                         L"\" --pathqrl C:\\QRL\\D5 --dpl-output \"$(DELPHI)\\Projects\\Bpl\""
                         L" --dcp-output $(DELPHI)\\Dcp --search-path \"$(DELPHI)\\Lib;C:\\X\"",
                     root_.path());
@@ -55,7 +53,7 @@ TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY));
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key, KEY_WOW64_64KEY));
 
-  r = RunProgram(Qrlide() + L" dump --version 5", root_.path());
+  r = RunProgram(QrlideCommand() + L" dump --version 5", root_.path());
   ASSERT_EQ(r.exitCode, 0u) << r.output;
   const std::set<std::string> lines = Lines(r.output);
   const std::string hklm = "HKLM\\SOFTWARE\\Borland\\Delphi\\5.0\\";
@@ -76,32 +74,32 @@ TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   RegSetValueExW(k.get(), L"QRL Add", 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
   k.reset();
-  r = RunProgram(Qrlide() + L" dump --version 5", root_.path());
+  r = RunProgram(QrlideCommand() + L" dump --version 5", root_.path());
   EXPECT_EQ(Lines(r.output).count("HKCU\\SOFTWARE\\Borland\\Delphi\\5.0\\Palette\\QRL Add=XFoo.TFoo;"),
             1u)
       << r.output;
 
-  r = RunProgram(Qrlide() + L" clear --version 5", root_.path());
+  r = RunProgram(QrlideCommand() + L" clear --version 5", root_.path());
   EXPECT_EQ(r.exitCode, 0u) << r.output;
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY));
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key, KEY_WOW64_32KEY));
   EXPECT_FALSE(Exists(JoinPath(ideRoot, L"bin\\dcc32.exe")));
-  r = RunProgram(Qrlide() + L" dump --version 5", root_.path());
+  r = RunProgram(QrlideCommand() + L" dump --version 5", root_.path());
   EXPECT_EQ(r.output.find("Delphi\\5.0"), std::string::npos) << r.output;
 }
 
 TEST_F(RegistrySeeder, XE2KeepsLibraryPerPlatformAndSharedValuesAreRestored) {
   const std::wstring shellFolders =
       L"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Common Documents=";
-  RunResult before = RunProgram(Qrlide() + L" dump --version 16", root_.path());
+  RunResult before = RunProgram(QrlideCommand() + L" dump --version 16", root_.path());
   const std::set<std::string> original = Lines(before.output);
 
-  RunResult r = RunProgram(Qrlide() + L" seed --version 16 --root \"" + (root_ / L"RAD") +
+  RunResult r = RunProgram(QrlideCommand() + L" seed --version 16 --root \"" + (root_ / L"RAD") +
                         L"\" --dpl-output $(BDSCOMMONDIR)\\Bpl --common-docs C:\\Pub"
                         L" --env-path C:\\P\\Bpl --bdscommondir C:\\Common",
                     root_.path());
   ASSERT_EQ(r.exitCode, 0u) << r.output;
-  r = RunProgram(Qrlide() + L" dump --version 16", root_.path());
+  r = RunProgram(QrlideCommand() + L" dump --version 16", root_.path());
   const std::set<std::string> lines = Lines(r.output);
   for (const std::string& want :
        {std::string("HKCU\\SOFTWARE\\Embarcadero\\BDS\\9.0\\Library\\Win32\\Package DPL Output="
@@ -113,15 +111,15 @@ TEST_F(RegistrySeeder, XE2KeepsLibraryPerPlatformAndSharedValuesAreRestored) {
   for (const auto& line : lines)
     EXPECT_NE(line.rfind("HKCU\\SOFTWARE\\Embarcadero\\BDS\\9.0\\Library\\Package", 0), 0u) << line;
 
-  r = RunProgram(Qrlide() + L" clear --version 16", root_.path());
+  r = RunProgram(QrlideCommand() + L" clear --version 16", root_.path());
   EXPECT_EQ(r.exitCode, 0u) << r.output;
-  EXPECT_EQ(Lines(RunProgram(Qrlide() + L" dump --version 16", root_.path()).output), original);
+  EXPECT_EQ(Lines(RunProgram(QrlideCommand() + L" dump --version 16", root_.path()).output), original);
 }
 
 TEST_F(RegistrySeeder, RejectsVersionsWithoutKeyAndMissingRoot) {
-  EXPECT_EQ(RunProgram(Qrlide() + L" seed --version 13 --root C:\\X", root_.path()).exitCode, 2u);
-  EXPECT_EQ(RunProgram(Qrlide() + L" seed --version 5", root_.path()).exitCode, 2u);
-  EXPECT_EQ(RunProgram(Qrlide() + L" frobnicate --version 5", root_.path()).exitCode, 2u);
+  EXPECT_EQ(RunProgram(QrlideCommand() + L" seed --version 13 --root C:\\X", root_.path()).exitCode, 2u);
+  EXPECT_EQ(RunProgram(QrlideCommand() + L" seed --version 5", root_.path()).exitCode, 2u);
+  EXPECT_EQ(RunProgram(QrlideCommand() + L" frobnicate --version 5", root_.path()).exitCode, 2u);
 }
 
 }  // namespace

@@ -11,51 +11,27 @@
 #include "engine/copy_stage.h"
 #include "engine_actions/engine_test_support.h"
 #include "ide_test_support.h"
+#include "install_helpers.h"
 #include "reliability_support.h"
+#include "scoped_environment.h"
 
 namespace qrl {
 namespace {
 
 using engine_test::ArchiveBytes;
+using testing::Crlf;
 using testing::FileExists;
 using testing::ReadBytes;
+using testing::ScopedEnvironment;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
 constexpr int kVersion = 7;
 
-std::wstring Qrlide() { return L"\"" + JoinPath(test::IdeToolsFolder(), L"qrlide.exe") + L"\""; }
-
-// Restores an environment variable when the test ends.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-    wchar_t buffer[32768];
-    const DWORD length = ::GetEnvironmentVariableW(name, buffer, 32768);
-    had_ = length > 0 && length < 32768;
-    if (had_) old_.assign(buffer, length);
-    ::SetEnvironmentVariableW(name, value.c_str());
-  }
-  ~ScopedEnvironment() { ::SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const wchar_t* name_;
-  std::wstring old_;
-  bool had_ = false;
-};
-
-std::string Crlf(std::initializer_list<const char*> lines) {
-  std::string text;
-  for (const char* line : lines) text += std::string(line) + "\r\n";
-  return text;
-}
-
 class UserPaths : public ::testing::Test {
  protected:
   void TearDown() override {
-    test::RunProgram(Qrlide() + L" clear --version " + std::to_wstring(kVersion), test::IdeToolsFolder());
+    test::RunProgram(test::QrlideCommand() + L" clear --version " + std::to_wstring(kVersion), test::IdeToolsFolder());
   }
 
   // Prepares the IDE in `ideRoot` and the archive; the temporary folder is
@@ -64,7 +40,7 @@ class UserPaths : public ::testing::Test {
     ideRoot_ = ideRoot;
     install_ = install;
     ASSERT_TRUE(test::MakeFolder(ideRoot_));
-    const auto seeded = test::RunProgram(Qrlide() + L" seed --version 7 --root \"" + ideRoot_ +
+    const auto seeded = test::RunProgram(test::QrlideCommand() + L" seed --version 7 --root \"" + ideRoot_ +
                                              L"\" --dpl-output $(DELPHI)\\Projects\\Bpl",
                                          test::IdeToolsFolder());
     ASSERT_EQ(seeded.exitCode, 0u) << seeded.output;
@@ -87,14 +63,7 @@ class UserPaths : public ::testing::Test {
     choice_.isChecked = [](int) { return true; };
   }
 
-  CopyOutcome Copy() {
-    CopyJob job;
-    job.version = kVersion;
-    job.installDir = install_;
-    job.unitFiles = choice_.unitFiles;
-    job.isChecked = choice_.isChecked;
-    return RunCopyStage(job, package_);
-  }
+  CopyOutcome Copy() { return RunCopyStage(testing::CopyJobFor(choice_), package_); }
 
   // The rest of an installation after the copy; the compiled package's path.
   std::wstring Configure() {

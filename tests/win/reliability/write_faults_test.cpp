@@ -19,6 +19,7 @@
 #include "engine/copy_stage.h"
 #include "engine_actions/engine_test_support.h"
 #include "reliability_support.h"
+#include "scoped_environment.h"
 #include "setup/cab_files.h"
 #include "setup/payload.h"
 #include "ui/registry.h"
@@ -168,30 +169,10 @@ TEST_F(CopyStageFaults, DestinationFolderThatCannotBeCreated) {
   EXPECT_EQ(left.size(), 2u);  // the archive and the blocking file, nothing else
 }
 
-// Restores an environment variable when the test ends.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-    wchar_t buffer[32768];
-    const DWORD length = ::GetEnvironmentVariableW(name, buffer, 32768);
-    had_ = length > 0 && length < 32768;
-    if (had_) old_.assign(buffer, length);
-    ::SetEnvironmentVariableW(name, value.c_str());
-  }
-  ~ScopedEnvironment() { ::SetEnvironmentVariableW(name_, had_ ? old_.c_str() : nullptr); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const wchar_t* name_;
-  std::wstring old_;
-  bool had_ = false;
-};
-
 TEST_F(CopyStageFaults, WorkFolderThatCannotBeCreatedCopiesNothing) {
   ASSERT_TRUE(WriteBytes(base_ / L"TempFile", "x"));
-  ScopedEnvironment tmp(L"TMP", base_ / L"TempFile\\Temp");
-  ScopedEnvironment temp(L"TEMP", base_ / L"TempFile\\Temp");
+  testing::ScopedEnvironment tmp(L"TMP", base_ / L"TempFile\\Temp");
+  testing::ScopedEnvironment temp(L"TEMP", base_ / L"TempFile\\Temp");
   EXPECT_EQ(RunCopyStage(job_, package_), CopyOutcome::WorkFolderError);
   EXPECT_FALSE(testing::FolderExists(install_));
 }

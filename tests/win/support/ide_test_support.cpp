@@ -17,6 +17,8 @@ std::wstring IdeToolsFolder() {
   return JoinPath(path, L"ide");
 }
 
+std::wstring QrlideCommand() { return L"\"" + JoinPath(IdeToolsFolder(), L"qrlide.exe") + L"\""; }
+
 ScratchFolder::ScratchFolder(const std::wstring& name) {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);

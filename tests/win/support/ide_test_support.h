@@ -12,6 +12,9 @@ namespace qrl::test {
 // build/win/ide, where dcc32.exe and qrlide.exe are built.
 std::wstring IdeToolsFolder();
 
+// qrlide.exe's full path in quotes, ready to start a command line.
+std::wstring QrlideCommand();
+
 // A fresh folder below the temporary folder, removed with its content.
 class ScratchFolder {
  public:
