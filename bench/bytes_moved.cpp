@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "setup/cab_files.h"
 #include "setup/payload.h"
 
@@ -42,16 +43,7 @@ void FreshFolder(const std::wstring& folder) {
   for (const auto& name : ListFiles(folder)) ::DeleteFileW((folder + L"\\" + name).c_str());
 }
 
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+double Now() { return qrl::bench::NowMs() / 1000.0; }
 
 // The archive reader of old: one read and one write per KiB. A reference for
 // what the block size buys.
@@ -88,15 +80,7 @@ struct Figure {
   std::vector<double> seconds;
 };
 
-void Print(const Figure& figure) {
-  if (figure.seconds.empty()) {
-    std::printf("%s n/a\n", figure.name);
-    return;
-  }
-  std::vector<double> s = figure.seconds;
-  std::sort(s.begin(), s.end());
-  std::printf("%s %.4f %.4f %.4f\n", figure.name, s[s.size() / 2], s.front(), s.back());
-}
+void Print(const Figure& figure) { qrl::bench::PrintSeries(figure.name, figure.seconds, 4); }
 
 }  // namespace
 
@@ -107,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   // Names compared as the setup compares them.
   qrl::UseLocaleTextFunctions();
-  const int rounds = std::max(1, _wtoi(argv[1]));
+  const int rounds = qrl::bench::CountArgument(argv[1]);
   const std::wstring setup = argv[2], files = argv[3], scratch = argv[4];
   const std::wstring work = scratch + L"\\work", out = scratch + L"\\out";
   const auto names = ListFiles(files);

@@ -14,25 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "components/lib_functions.h"
 
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-void Print(const char* name, std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  std::printf("%s %.1f %.1f %.1f\n", name, times[times.size() / 2], times.front(), times.back());
-}
+using qrl::bench::NowMs;
 
 bool RunPlain(const std::wstring& commandLine) {
   // Its output goes to this program's error stream, so that the figures
@@ -60,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: bench_compiler_start ROUNDS LOGPREFIX PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
-  const int rounds = std::max(1, _wtoi(argv[1]));
+  const int rounds = qrl::bench::CountArgument(argv[1]);
   const std::wstring log = argv[2];
   std::wstring command = L"\"" + std::wstring(argv[3]) + L"\"";
   for (int i = 4; i < argc; ++i) command += L" \"" + std::wstring(argv[i]) + L"\"";
@@ -81,7 +68,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     plain.push_back(NowMs() - start);
   }
-  Print("as_stage", asStage);
-  Print("plain", plain);
+  qrl::bench::PrintSeries("as_stage", asStage);
+  qrl::bench::PrintSeries("plain", plain);
   return 0;
 }

@@ -20,18 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using qrl::bench::NowMs;
 
 std::wstring TextOf(HWND window) {
   wchar_t text[512];
@@ -56,12 +49,6 @@ std::vector<std::pair<HWND, std::wstring>> VisibleWindows(DWORD process) {
   TopLevel top{process, {}};
   ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&top));
   return top.shown;
-}
-
-HWND VisibleWindow(DWORD process, const std::wstring& caption) {
-  for (const auto& [window, text] : VisibleWindows(process))
-    if (text == caption) return window;
-  return nullptr;
 }
 
 struct ChildSearch {
@@ -116,29 +103,21 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring setup = argv[1], wizardCaption = argv[2], messageCaption = argv[3];
   const std::wstring driver = argv[4], script = argv[5];
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION setupProcess{};
-  std::wstring command = L"\"" + setup + L"\"";
   const double start = NowMs();
-  if (!::CreateProcessW(setup.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &setupProcess))
-    return Fail("cannot start the setup", nullptr);
-  ::CloseHandle(setupProcess.hThread);
+  if (!qrl::bench::StartProgram(setup, L"", setupProcess)) return Fail("cannot start the setup", nullptr);
   const DWORD id = setupProcess.dwProcessId;
   HANDLE process = setupProcess.hProcess;
   HWND wizard = nullptr;
-  if (!PollUntil(30000, [&] { return (wizard = VisibleWindow(id, wizardCaption)) != nullptr; }))
+  if (!PollUntil(30000, [&] { return (wizard = qrl::bench::VisibleWindowOf(id, &wizardCaption)) != nullptr; }))
     return Fail("the wizard did not show", process);
   std::printf("wizard_visible %.1f\n", NowMs() - start);
 
   // The pages: a person's part, not timed.
   PROCESS_INFORMATION driverProcess{};
-  std::wstring driverCommand = L"\"" + driver + L"\" -w \"" + wizardCaption + L"\" -t 60 script \"" + script + L"\"";
-  if (!::CreateProcessW(driver.c_str(), driverCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &driverProcess))
+  if (!qrl::bench::StartProgram(driver, L" -w \"" + wizardCaption + L"\" -t 60 script \"" + script + L"\"",
+                                driverProcess))
     return Fail("cannot start the driver", process);
-  ::CloseHandle(driverProcess.hThread);
   ::WaitForSingleObject(driverProcess.hProcess, 120000);
   DWORD driverExit = 1;
   ::GetExitCodeProcess(driverProcess.hProcess, &driverExit);

@@ -28,6 +28,7 @@
 
 #include "ui/win_control.h"
 
+#include "bench_support.h"
 #include "components/lib_functions.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_fundo.h"
@@ -41,28 +42,10 @@
 
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
-
-// This process's processor time (user and kernel). Under Wine it advances in
-// ticks of 10 ms, so it is read over a whole series of repaints: on a loaded
-// machine it shows the painting's own cost without the waits for a processor.
-double CpuMs() {
-  FILETIME created, ended, kernel, user;
-  ::GetProcessTimes(::GetCurrentProcess(), &created, &ended, &kernel, &user);
-  auto ticks = [](const FILETIME& t) {
-    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return double(ticks(kernel) + ticks(user)) / 10000.0;
-}
+using qrl::bench::NowMs;
+// Read over a whole series of repaints: on a loaded machine it shows the
+// painting's own cost without the waits for a processor.
+using qrl::bench::CpuMs;
 
 // Lets pending messages (activation, the skin's set-up, first paints) run.
 void Settle(int ms) {
@@ -148,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: bench_paint REPAINTS [--add-skin]\n");
     return 2;
   }
-  const int repaints = std::max(1, _wtoi(argv[1]));
+  const int repaints = qrl::bench::CountArgument(argv[1]);
   bool addSkin = false, detail = false;
   for (int i = 2; i < argc; ++i) {
     addSkin = addSkin || std::wstring(argv[i]) == L"--add-skin";

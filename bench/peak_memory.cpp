@@ -16,42 +16,18 @@
 #include <string>
 #include <utility>
 
-namespace {
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM data) {
-  auto* found = reinterpret_cast<std::pair<DWORD, bool>*>(data);
-  DWORD process = 0;
-  ::GetWindowThreadProcessId(window, &process);
-  if (process == found->first && ::IsWindowVisible(window)) {
-    found->second = true;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-bool HasVisibleWindow(DWORD processId) {
-  std::pair<DWORD, bool> found{processId, false};
-  ::EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
-  return found.second;
-}
-
-}  // namespace
+#include "bench_support.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: bench_peak_memory PROGRAM.exe\n");
     return 2;
   }
-  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(argv[1], command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  if (!qrl::bench::StartProgram(argv[1], L"", process)) {
     std::fprintf(stderr, "cannot start the program (error %lu)\n", ::GetLastError());
     return 1;
   }
-  ::CloseHandle(process.hThread);
   SIZE_T peak = 0;
   int samples = 0;
   auto sample = [&] {
@@ -67,7 +43,7 @@ int wmain(int argc, wchar_t** argv) {
   bool windowShown = false;
   while (::WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
     sample();
-    if (HasVisibleWindow(process.dwProcessId)) {
+    if (qrl::bench::VisibleWindowOf(process.dwProcessId)) {
       windowShown = true;
       sample();
       ::TerminateProcess(process.hProcess, 0);

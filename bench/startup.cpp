@@ -22,18 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return 1000.0 * double(counter.QuadPart) / double(frequency.QuadPart);
-}
+using qrl::bench::NowMs;
 
 LRESULT CALLBACK BareProc(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_DESTROY) ::PostQuitMessage(0);
@@ -62,30 +55,8 @@ int RunBareWindow(bool loadDlls) {
   return 0;
 }
 
-struct Search {
-  DWORD process;
-  const std::wstring* caption;  // null: any visible window of the process
-  bool found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<Search*>(data);
-  DWORD process = 0;
-  ::GetWindowThreadProcessId(window, &process);
-  if (process != search->process || !::IsWindowVisible(window)) return TRUE;
-  if (search->caption) {
-    wchar_t text[256];
-    ::GetWindowTextW(window, text, 256);
-    if (*search->caption != text) return TRUE;
-  }
-  search->found = true;
-  return FALSE;
-}
-
 bool Visible(DWORD process, const std::wstring* caption) {
-  Search search{process, caption, false};
-  ::EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return qrl::bench::VisibleWindowOf(process, caption) != nullptr;
 }
 
 std::wstring TempFolder() {
@@ -127,17 +98,12 @@ struct Times {
 // Starts `program`, polls every millisecond, ends it. False on a time-out.
 bool TimeStart(const std::wstring& program, const std::wstring& arguments, const std::wstring* caption,
                Times& times) {
-  std::wstring command = L"\"" + program + L"\"" + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const double start = NowMs();
-  if (!::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+  if (!qrl::bench::StartProgram(program, arguments, process)) {
     std::fprintf(stderr, "cannot start the program (error %lu)\n", ::GetLastError());
     return false;
   }
-  ::CloseHandle(process.hThread);
   bool ok = false;
   while (NowMs() - start < 30000 && ::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
     if (times.first < 0 && Visible(process.dwProcessId, nullptr)) times.first = NowMs() - start;
@@ -156,11 +122,6 @@ bool TimeStart(const std::wstring& program, const std::wstring& arguments, const
   return ok;
 }
 
-void Print(const char* name, std::vector<double> ms) {
-  std::sort(ms.begin(), ms.end());
-  std::printf("%s %.1f %.1f %.1f\n", name, ms[ms.size() / 2], ms.front(), ms.back());
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -170,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: bench_startup ROUNDS SETUP.exe WIZARD_CAPTION\n");
     return 2;
   }
-  const int rounds = std::max(1, _wtoi(argv[1]));
+  const int rounds = qrl::bench::CountArgument(argv[1]);
   const std::wstring setup = argv[2], caption = argv[3];
   wchar_t self[MAX_PATH];
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -193,9 +154,9 @@ int wmain(int argc, wchar_t** argv) {
     bare.push_back(bareTimes.wanted);
     bareDlls.push_back(bareDllsTimes.wanted);
   }
-  Print("host_visible", host);
-  Print("wizard_visible", wizard);
-  Print("bare_visible", bare);
-  Print("bare_dlls_visible", bareDlls);
+  qrl::bench::PrintSeries("host_visible", host);
+  qrl::bench::PrintSeries("wizard_visible", wizard);
+  qrl::bench::PrintSeries("bare_visible", bare);
+  qrl::bench::PrintSeries("bare_dlls_visible", bareDlls);
   return 0;
 }
