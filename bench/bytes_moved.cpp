@@ -176,12 +176,11 @@ int wmain(int argc, wchar_t** argv) {
       });
       FreshFolder(out);
       timed(rules, [&] {
+        // As the stage decides: the names indexed once, one question per file.
         int wanted = 0;
-        for (const auto& name : names) {
-          std::vector<bool> checked(stageJob.unitFiles.size());
-          for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = stageJob.isChecked(int(i));
-          wanted += qrl::IsFileWanted(name, stageJob.version, stageJob.unitFiles, checked);
-        }
+        const qrl::UnitNameIndex units(stageJob.unitFiles);
+        const auto isChecked = [&](std::size_t i) { return stageJob.isChecked(int(i)); };
+        for (const auto& name : names) wanted += qrl::IsFileWanted(name, stageJob.version, units, isChecked);
         return wanted == int(names.size());
       });
     }

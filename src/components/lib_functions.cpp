@@ -82,6 +82,22 @@ bool LocaleTextEquals(std::wstring_view a, std::wstring_view b) {
                           b.data(), static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
+// The comparison above holds exactly when the sort keys made with the same
+// locale and flags are equal.
+bool LocaleTextKey(std::wstring_view text, std::string& key) {
+  if (text.empty()) return false;
+  const int length = static_cast<int>(text.size());
+  constexpr DWORD kFlags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  const int needed = ::LCMapStringW(LOCALE_USER_DEFAULT, kFlags, text.data(), length, nullptr, 0);
+  if (needed <= 0) return false;
+  key.resize(static_cast<size_t>(needed));
+  // A sort key is bytes, written through the wide-character pointer.
+  if (::LCMapStringW(LOCALE_USER_DEFAULT, kFlags, text.data(), length, reinterpret_cast<LPWSTR>(key.data()),
+                     needed) != needed)
+    return false;
+  return true;
+}
+
 std::wstring LocaleUpperText(std::wstring_view text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
@@ -96,7 +112,7 @@ std::wstring LocaleUpperText(std::wstring_view text) {
 
 }  // namespace
 
-void UseLocaleTextFunctions() { SetLocaleTextFunctions(LocaleTextEquals, LocaleUpperText); }
+void UseLocaleTextFunctions() { SetLocaleTextFunctions(LocaleTextEquals, LocaleUpperText, LocaleTextKey); }
 
 std::wstring CurrentDirSlash() {
   wchar_t buffer[MAX_PATH + 1];

@@ -15,7 +15,7 @@
 
 namespace qrl {
 
-// Makes the core's TextEquals and UpperText compare and convert by the
+// Makes the core's TextEquals, UpperText and TextKey compare, convert and key by the
 // user's locale, through the system. Call once at start-up.
 void UseLocaleTextFunctions();
 

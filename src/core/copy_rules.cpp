@@ -11,6 +11,21 @@ std::wstring FileBaseName(const std::wstring& fileName) {
   return fileName.substr(0, dot);
 }
 
+namespace {
+
+// Not a unit decision: the two packages, and design units always.
+bool IsPackageOrDesignFile(const std::wstring& base, int version) {
+  if (TextEquals(base, RuntimePackageName(version)) ||
+      TextEquals(base, DesignPackageName(version)))
+    return true;
+  std::wstring tail = RightText(base, 3);
+  for (auto& c : tail)
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  return tail == L"DSG";
+}
+
+}  // namespace
+
 bool IsFileWanted(const std::wstring& fileName, int version,
                   const std::vector<std::wstring>& unitFiles, const std::vector<bool>& checked) {
   return IsFileWanted(fileName, version, unitFiles,
@@ -26,13 +41,15 @@ bool IsFileWanted(const std::wstring& fileName, int version,
     if (isChecked(i)) return true;
     break;  // the first entry of that name decides
   }
-  if (TextEquals(base, RuntimePackageName(version)) ||
-      TextEquals(base, DesignPackageName(version)))
-    return true;
-  std::wstring tail = RightText(base, 3);
-  for (auto& c : tail)
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-  return tail == L"DSG";
+  return IsPackageOrDesignFile(base, version);
+}
+
+bool IsFileWanted(const std::wstring& fileName, int version, const UnitNameIndex& units,
+                  const std::function<bool(std::size_t)>& isChecked) {
+  const std::wstring base = FileBaseName(fileName);
+  const std::size_t unit = units.Find(base);
+  if (unit != UnitNameIndex::npos && isChecked(unit)) return true;
+  return IsPackageOrDesignFile(base, version);
 }
 
 std::vector<CopyStep> CopySteps(int version) {

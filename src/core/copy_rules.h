@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/unit_name_index.h"
+
 namespace qrl {
 
 // The name without its extension (from the last "." on).
@@ -21,6 +23,10 @@ bool IsFileWanted(const std::wstring& fileName, int version,
 // so that a file costs one question however many components there are.
 bool IsFileWanted(const std::wstring& fileName, int version,
                   const std::vector<std::wstring>& unitFiles,
+                  const std::function<bool(std::size_t)>& isChecked);
+// The same answers, the unit looked up in an index of unitFiles made once
+// for many files.
+bool IsFileWanted(const std::wstring& fileName, int version, const UnitNameIndex& units,
                   const std::function<bool(std::size_t)>& isChecked);
 
 enum class CopyCondition {

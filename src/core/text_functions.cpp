@@ -7,6 +7,7 @@ namespace {
 
 TextEqualsFn g_equals = nullptr;
 UpperTextFn g_upper = nullptr;
+TextKeyFn g_key = nullptr;
 
 bool MatchesAt(std::wstring_view text, size_t at, std::wstring_view sub) {
   return text.compare(at, sub.size(), sub) == 0;
@@ -146,9 +147,19 @@ std::wstring UpperText(std::wstring_view text) {
 
 bool IsEmptyText(std::wstring_view text) { return text.empty(); }
 
-void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper) {
+bool TextKey(std::wstring_view text, std::string& key) {
+  if (g_key) return g_key(text, key);
+  if (g_equals) return false;
+  // Latin equality is equality of the upper-cased texts.
+  const std::wstring upper = UpperTextLatin(text);
+  key.assign(reinterpret_cast<const char*>(upper.data()), upper.size() * sizeof(wchar_t));
+  return true;
+}
+
+void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper, TextKeyFn key) {
   g_equals = equals;
   g_upper = upper;
+  g_key = key;
 }
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {

@@ -45,11 +45,19 @@ bool IsEmptyText(std::wstring_view text);
 std::wstring UpperTextLatin(std::wstring_view text);
 bool TextEqualsLatin(std::wstring_view a, std::wstring_view b);
 
+// A key of a non-empty text such that two texts have equal keys exactly when
+// TextEquals holds, for lookups by name. False when no such key can be made
+// (equality installed without a key function, or the system refused): the
+// caller then compares instead.
+bool TextKey(std::wstring_view text, std::string& key);
+
 using TextEqualsFn = bool (*)(std::wstring_view, std::wstring_view);
 using UpperTextFn = std::wstring (*)(std::wstring_view);
-// Replaces the functions behind TextEquals and UpperText; nullptr restores the
-// core mapping. Call once at start-up, before any other thread exists.
-void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper);
+using TextKeyFn = bool (*)(std::wstring_view, std::string&);
+// Replaces the functions behind TextEquals, UpperText and TextKey; nullptr
+// restores the core mapping (for the key: none when `equals` is given).
+// Call once at start-up, before any other thread exists.
+void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper, TextKeyFn key = nullptr);
 
 // Folder followed by name, with exactly one backslash between them when the
 // folder does not already end in one; an empty folder gives "\" + name.

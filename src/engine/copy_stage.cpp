@@ -5,6 +5,7 @@
 #include "core/copy_rules.h"
 #include "core/install_path_check.h"
 #include "core/text_functions.h"
+#include "core/unit_name_index.h"
 #include "setup/cab_files.h"
 #include "setup/work_dir.h"
 #include "ui/file_io.h"
@@ -78,8 +79,10 @@ std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
   return {};
 }
 
-bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
-                       const std::wstring& destDir, const std::wstring& fileName) {
+namespace {
+
+bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const std::wstring& sourceDir,
+                         const std::wstring& destDir, const std::wstring& fileName) {
   const CopyCallbacks& cb = job.callbacks;
   if (cb.advanceProgress) cb.advanceProgress();
   if (cb.cancelRequested && cb.cancelRequested()) return false;
@@ -87,12 +90,19 @@ bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
   // The help file is named by no component, yet its pass is there to copy it.
   const bool helpFile = TextEquals(fileName, kHelpFileName);
   const auto isChecked = [&job](std::size_t i) { return job.isChecked && job.isChecked(static_cast<int>(i)); };
-  if (!helpFile && !IsFileWanted(fileName, job.version, job.unitFiles, isChecked)) return true;
+  if (!helpFile && !IsFileWanted(fileName, job.version, units, isChecked)) return true;
 
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
   return ui::CopyFileSafely(JoinPath(sourceDir, fileName), target);
+}
+
+}  // namespace
+
+bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
+                       const std::wstring& destDir, const std::wstring& fileName) {
+  return CopyComponentFileOf(job, UnitNameIndex(job.unitFiles), sourceDir, destDir, fileName);
 }
 
 bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
@@ -105,10 +115,12 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));
   if (!find) return true;
+  // Made once for the whole mask: every file's name is looked up in it.
+  const UnitNameIndex units(job.unitFiles);
   bool ok = true;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    ok = CopyComponentFile(job, source, dest, found.cFileName);
+    ok = CopyComponentFileOf(job, units, source, dest, found.cFileName);
   } while (ok && ::FindNextFileW(find.get(), &found));
   return ok;
 }
