@@ -36,13 +36,65 @@ mkdir -p "$work/ide/bin"
 
 wizard="Instalando QRL Library para Delphi 2010"
 quit="Encerrar Instalação"
+seldir="Selecionar Local de Instalação"
 
-case "$case_name" in
-valid)
-  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+# start_setup [SEED OPTIONS...]: version 14's IDE seeded, its setup packed and
+# started, up to the wizard.
+start_setup() {
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")" "$@"
   pack_setup 14
   e2e_start "$work/setup.exe"
   e2e_wait_window "$wizard"
+}
+
+# From the welcome page to the destination page, the agreement accepted.
+accept_licence() {
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+EOS
+}
+
+# "A&lterar..." on the destination page: the folder dialog shows the prepared
+# destination.
+open_folder_dialog() {
+  e2e_script "$wizard" <<'EOS'
+wait-label LabAviso "Define a pasta de destino"
+press "A&lterar..."
+EOS
+  e2e_wait_window "$seldir"
+  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
+}
+
+# to_summary PATH: the destination page shows PATH; on to the summary.
+to_summary() {
+  e2e_script "$wizard" <<EOS
+wait-label LabPath "$1"
+press "&Avançar  >"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+EOS
+}
+
+# expect_summary_line LINE WHAT: the summary holds LINE as one whole line.
+expect_summary_line() {
+  local summary
+  summary="$(e2e_text "$wizard" "Edit:1")"
+  echo "$summary" | grep -qxF -- "$1" || e2e_fail "$2: $summary"
+}
+
+# Cancel, then "&Sair" in the quit dialog: the setup ends with code 0.
+leave_by_sair() {
+  e2e_press "$wizard" "&Cancelar"
+  e2e_wait_window "$quit"
+  e2e_press "$quit" "&Sair"
+  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+}
+
+case "$case_name" in
+valid)
+  start_setup
   e2e_expect_label_contains "$wizard" LabEntrada "Package: Personalizado para Delphi 2010."
   e2e_expect_label "$wizard" LabAviso "Apresentação da QRL Library"
   [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "no work folder while the wizard runs"
@@ -99,20 +151,15 @@ press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 wait-state "&Instalar" enabled
 EOS
-  summary="$(e2e_text "$wizard" "Edit:1")"
-  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14' || e2e_fail "summary path: $summary"
-  echo "$summary" | grep -qx 'TXCmpCollector;TXDemoEdit;' || e2e_fail "summary components: $summary"
+  expect_summary_line 'C:\Vantora\QRLComps\D14' "summary path"
+  expect_summary_line 'TXCmpCollector;TXDemoEdit;' "summary components"
   e2e_shot "$wizard" page4
   # A new destination, typed at the end of the prepared one, shows in the summary.
   e2e_script "$wizard" <<'EOS'
 press "&Voltar"
 press "&Voltar"
-wait-label LabAviso "Define a pasta de destino"
-press "A&lterar..."
 EOS
-  seldir="Selecionar Local de Instalação"
-  e2e_wait_window "$seldir"
-  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
+  open_folder_dialog
   e2e_script "$seldir" <<'EOS'
 key End
 key X
@@ -122,14 +169,8 @@ EOS
   e2e_wait_window "Confirmação"
   e2e_key "Confirmação" Enter
   e2e_wait_gone "$seldir"
-  e2e_script "$wizard" <<'EOS'
-wait-label LabPath "C:\Vantora\QRLComps\D14x"
-press "&Avançar  >"
-press "&Avançar  >"
-wait-label LabAviso "Resumo das informações"
-EOS
-  summary="$(e2e_text "$wizard" "Edit:1")"
-  echo "$summary" | grep -qx 'C:\\Vantora\\QRLComps\\D14x' || e2e_fail "new destination not in the summary: $summary"
+  to_summary 'C:\Vantora\QRLComps\D14x'
+  expect_summary_line 'C:\Vantora\QRLComps\D14x' "new destination not in the summary"
   # Quit dialog: Continue keeps everything, Sair removes the work folder.
   e2e_press "$wizard" "&Cancelar"
   e2e_wait_window "$quit"
@@ -143,32 +184,18 @@ EOS
   fi
   e2e_expect_label "$wizard" LabAviso "Resumo das informações"
   [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
-  e2e_press "$wizard" "&Cancelar"
-  e2e_wait_window "$quit"
-  e2e_press "$quit" "&Sair"
-  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  leave_by_sair
   [ ! -e "$dir" ] || e2e_fail "Sair left the work folder $dir"
   ;;
 seldir)
-  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
-  pack_setup 14
   chosen="$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e/Pasta Escolhida"
   rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
   mkdir -p "$chosen"
-  e2e_start "$work/setup.exe"
-  e2e_wait_window "$wizard"
-  e2e_script "$wizard" <<'EOS'
-press "&Avançar"
-check "Sim, concordo e aceito todos os termos e condições desse Contrato"
-press "&Avançar  >"
-wait-label LabAviso "Define a pasta de destino"
-press "A&lterar..."
-EOS
-  seldir="Selecionar Local de Instalação"
-  e2e_wait_window "$seldir"
+  start_setup
+  accept_licence
   # Prepared with the destination; the lists on its drive and on the
   # nearest folder of it that exists (the root: nothing of it exists yet).
-  e2e_expect_text "$seldir" "Edit:0" 'C:\Vantora\QRLComps\D14'
+  open_folder_dialog
   e2e_items "$seldir" ComboBox:0 | tr -d '\r' | awk -F '\t' '$2 == 1' | grep -q $'\tc:' ||
     e2e_fail "drive C: not selected in the drive list"
   e2e_items "$seldir" ListBox:0 | tr -d '\r' | awk -F '\t' '$1 == 0 { print $5 }' | grep -qx 'C:\\' ||
@@ -194,30 +221,15 @@ EOS
   # An existing folder closes the dialog at once, without a question.
   e2e_press "$seldir" "&OK"
   e2e_wait_gone "$seldir"
-  e2e_script "$wizard" <<'EOS'
-wait-label LabPath "C:\QRL Destino e2e\Pasta Escolhida"
-press "&Avançar  >"
-press "&Avançar  >"
-wait-label LabAviso "Resumo das informações"
-EOS
-  summary="$(e2e_text "$wizard" "Edit:1")"
-  echo "$summary" | grep -qx 'C:\\QRL Destino e2e\\Pasta Escolhida' ||
-    e2e_fail "chosen folder not in the summary: $summary"
-  e2e_press "$wizard" "&Cancelar"
-  e2e_wait_window "$quit"
-  e2e_press "$quit" "&Sair"
-  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  to_summary 'C:\QRL Destino e2e\Pasta Escolhida'
+  expect_summary_line 'C:\QRL Destino e2e\Pasta Escolhida' "chosen folder not in the summary"
+  leave_by_sair
   rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
   ;;
 pathqrl)
-  ide seed --version 14 --root "$(e2e_win_path "$work/ide")" --pathqrl 'D:\Libs\QRL Antiga'
-  pack_setup 14
-  e2e_start "$work/setup.exe"
-  e2e_wait_window "$wizard"
+  start_setup --pathqrl 'D:\Libs\QRL Antiga'
+  accept_licence
   e2e_script "$wizard" <<'EOS'
-press "&Avançar"
-check "Sim, concordo e aceito todos os termos e condições desse Contrato"
-press "&Avançar  >"
 wait-label LabPath "D:\Libs\QRL Antiga"
 wait-state "A&lterar..." disabled
 EOS

@@ -16,11 +16,13 @@
 #include "ui/form.h"
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/color.h"
+#include "win/support/pixels.h"
 #include "win/ui_core/test_support.h"
 
 namespace qrl::test {
 namespace {
 
+using ::qrl::testing::CountColour;
 using ui::test::PumpFor;
 
 class TFrmShot : public ui::Form {
@@ -86,12 +88,6 @@ class FormShotTest : public ui::test::UiTest {
   POINT At(ui::Control& c, int x, int y) const {
     POINT p = c.ClientToScreen({x, y});
     return form->ScreenToClient(p);
-  }
-  static int CountColour(const ui::Bitmap& b, RECT r, Color c) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += b.GetPixel(x, y) == c;
-    return n;
   }
 
   std::unique_ptr<TFrmShot> form;

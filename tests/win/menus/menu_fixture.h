@@ -12,6 +12,7 @@
 #include "ui/form.h"
 #include "ui/gdi/bitmap.h"
 #include "ui/menus/menu.h"
+#include "win/support/pixels.h"
 #include "win/ui_core/test_support.h"
 
 namespace qrl::test {
@@ -132,11 +133,6 @@ inline std::unique_ptr<ui::Bitmap> DrawThroughForm(ui::Form& form, ui::MenuItem&
   return bmp;
 }
 
-inline int CountColour(const ui::Bitmap& b, RECT r, Color c) {
-  int n = 0;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) n += b.GetPixel(x, y) == c;
-  return n;
-}
+using ::qrl::testing::CountColour;
 
 }  // namespace qrl::test

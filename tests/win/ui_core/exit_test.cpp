@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
-
+#include "support/child_test.h"
 #include "ui/application.h"
 #include "ui/controls/button.h"
 #include "ui/form.h"
@@ -26,27 +25,10 @@ TEST(ExitTime, DISABLED_FormsLeftToTheApplication) {
 }
 
 TEST(ExitTime, ProgramEndsCleanlyWithFormsLeftToTheApplication) {
-  wchar_t self[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring cmd = L"\"" + std::wstring(self) +
-                     L"\" --gtest_filter=ExitTime.DISABLED_FormsLeftToTheApplication --gtest_also_run_disabled_tests";
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  // A crash in the child ends it at once instead of waiting for a debugger.
-  const UINT old_mode = ::SetErrorMode(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS);
-  const BOOL started = ::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &si, &pi);
-  ::SetErrorMode(old_mode);
-  ASSERT_TRUE(started);
-  DWORD wait = ::WaitForSingleObject(pi.hProcess, 60000);
-  DWORD code = 0xDEAD;
-  ::GetExitCodeProcess(pi.hProcess, &code);
-  if (wait != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
-  ::CloseHandle(pi.hThread);
-  ::CloseHandle(pi.hProcess);
-  EXPECT_EQ(wait, WAIT_OBJECT_0);
-  EXPECT_EQ(code, 0u);
+  const auto end = ::qrl::testing::RunTestInChild(L"ExitTime.DISABLED_FormsLeftToTheApplication");
+  ASSERT_TRUE(end.started);
+  EXPECT_EQ(end.wait, WAIT_OBJECT_0);
+  EXPECT_EQ(end.exitCode, 0u);
 }
 
 }  // namespace

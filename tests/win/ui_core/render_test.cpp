@@ -3,6 +3,7 @@
 // transparent label shows the parent's colour and an opaque one its own.
 #include <gtest/gtest.h>
 
+#include "support/pixels.h"
 #include "test_support.h"
 #include "ui/controls/bevel.h"
 #include "ui/controls/button.h"
@@ -18,6 +19,8 @@
 
 namespace qrl::ui::test {
 namespace {
+
+using ::qrl::testing::AnyPixelDiffers;
 
 class Sample : public Form {
  public:
@@ -43,13 +46,6 @@ std::unique_ptr<Bitmap> PaintOf(WinControl& c) {
   ::SendMessageW(c.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(bmp->GetCanvas().GetHandle()),
                  PRF_CLIENT);
   return bmp;
-}
-
-bool AnyPixelDiffers(const Bitmap& b, RECT r, Color background) {
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x)
-      if (b.GetPixel(x, y) != background) return true;
-  return false;
 }
 
 class RenderTest : public UiTest {};
