@@ -30,27 +30,13 @@ void SetBold(ui::Label* label, bool bold) {
 }  // namespace
 
 TFrmConfig::TFrmConfig(ui::Component* owner) : StageForm(owner) {
-  auto on = [this](const wchar_t* name, void (TFrmConfig::*fn)(ui::Component*)) {
-    RegisterHandler(name, ui::NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
-  };
-  on(L"FormCreate", &TFrmConfig::FormCreate);
-  on(L"FormShow", &TFrmConfig::FormShow);
-  on(L"Timer1Timer", &TFrmConfig::Timer1Timer);
-  BindField(L"PanCopiar", &PanCopiar);
-  BindField(L"PanBtn", &PanBtn);
-  BindField(L"LabInfo", &LabInfo);
-  BindField(L"LabAviso", &LabAviso);
-  BindField(L"ImgLogo", &ImgLogo);
-  BindField(L"Label4", &Label4);
+  RegisterHandler(L"Timer1Timer", &TFrmConfig::Timer1Timer);
   BindField(L"Label1", &Label1);
   BindField(L"Label2", &Label2);
   BindField(L"Label3", &Label3);
   BindField(L"LabStep1", &LabStep1);
   BindField(L"LabStep2", &LabStep2);
   BindField(L"LabStep3", &LabStep3);
-  BindField(L"BtnVoltar", &BtnVoltar);
-  BindField(L"BtnAvancar", &BtnAvancar);
-  BindField(L"BtnCancelar", &BtnCancelar);
   BindField(L"Timer1", &Timer1);
   BindField(L"MsgDlg1", &MsgDlg1);
   BindField(L"RegMan", &RegMan);

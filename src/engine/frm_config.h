@@ -7,13 +7,10 @@
 #include <string>
 
 #include "components/qz_msg_dlg.h"
-#include "components/qz_panel.h"
 #include "components/reg_manager.h"
 #include "core/output_dirs.h"
 #include "engine/configuration_stage.h"
 #include "engine/stage_form.h"
-#include "ui/controls/button.h"
-#include "ui/controls/image.h"
 #include "ui/controls/label.h"
 #include "ui/timer.h"
 
@@ -39,21 +36,12 @@ class TFrmConfig : public StageForm {
   std::wstring DplOutputDir;
   std::wstring DcpOutputDir;
 
-  TQzPanel* PanCopiar = nullptr;
-  TQzPanel* PanBtn = nullptr;
-  ui::Label* LabInfo = nullptr;
-  ui::Label* LabAviso = nullptr;
-  ui::Image* ImgLogo = nullptr;
-  ui::Label* Label4 = nullptr;
   ui::Label* Label1 = nullptr;
   ui::Label* Label2 = nullptr;
   ui::Label* Label3 = nullptr;
   ui::Label* LabStep1 = nullptr;
   ui::Label* LabStep2 = nullptr;
   ui::Label* LabStep3 = nullptr;
-  ui::Button* BtnVoltar = nullptr;
-  ui::Button* BtnAvancar = nullptr;
-  ui::Button* BtnCancelar = nullptr;
   ui::Timer* Timer1 = nullptr;
   TQzMsgDlg* MsgDlg1 = nullptr;
   TQzRegManager* RegMan = nullptr;
@@ -63,8 +51,8 @@ class TFrmConfig : public StageForm {
   TQzRegManager* RegMan_Embarcadero = nullptr;
 
  private:
-  void FormCreate(ui::Component* sender);
-  void FormShow(ui::Component* sender);
+  void FormCreate(ui::Component* sender) override;
+  void FormShow(ui::Component* sender) override;
   void Timer1Timer(ui::Component* sender);
   // The step's mark set, its line back to regular and the next line bold.
   void StepDone(ui::Label* mark, ui::Label* line, ui::Label* next);

@@ -13,25 +13,11 @@ constexpr int kPathWidth = 364;
 }  // namespace
 
 TFrmCopiar::TFrmCopiar(ui::Component* owner) : StageForm(owner) {
-  auto on = [this](const wchar_t* name, void (TFrmCopiar::*fn)(ui::Component*)) {
-    RegisterHandler(name, ui::NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
-  };
-  on(L"FormCreate", &TFrmCopiar::FormCreate);
-  on(L"FormShow", &TFrmCopiar::FormShow);
-  on(L"Timer1Timer", &TFrmCopiar::Timer1Timer);
-  on(L"BtnCancelarClick", &TFrmCopiar::BtnCancelarClick);
-  BindField(L"PanCopiar", &PanCopiar);
-  BindField(L"PanBtn", &PanBtn);
-  BindField(L"LabInfo", &LabInfo);
-  BindField(L"LabAviso", &LabAviso);
-  BindField(L"ImgLogo", &ImgLogo);
-  BindField(L"Label4", &Label4);
+  RegisterHandler(L"Timer1Timer", &TFrmCopiar::Timer1Timer);
+  RegisterHandler(L"BtnCancelarClick", &TFrmCopiar::BtnCancelarClick);
   BindField(L"LabAcao", &LabAcao);
   BindField(L"LabArquivo", &LabArquivo);
   BindField(L"NGauge1", &NGauge1);
-  BindField(L"BtnVoltar", &BtnVoltar);
-  BindField(L"BtnAvancar", &BtnAvancar);
-  BindField(L"BtnCancelar", &BtnCancelar);
   BindField(L"Timer1", &Timer1);
   BindField(L"MsgDlg1", &MsgDlg1);
   LoadForm(L"TFrmCopiar");

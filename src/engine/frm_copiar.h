@@ -7,11 +7,8 @@
 #include <string>
 
 #include "components/qz_msg_dlg.h"
-#include "components/qz_panel.h"
 #include "engine/copy_stage.h"
 #include "engine/stage_form.h"
-#include "ui/controls/button.h"
-#include "ui/controls/image.h"
 #include "ui/controls/label.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/timer.h"
@@ -31,24 +28,15 @@ class TFrmCopiar : public StageForm {
   // Set by "&Cancelar"; the copy stops before the next file.
   bool CopyCancelled = false;
 
-  TQzPanel* PanCopiar = nullptr;
-  TQzPanel* PanBtn = nullptr;
-  ui::Label* LabInfo = nullptr;
-  ui::Label* LabAviso = nullptr;
-  ui::Image* ImgLogo = nullptr;
-  ui::Label* Label4 = nullptr;
   ui::Label* LabAcao = nullptr;
   ui::Label* LabArquivo = nullptr;
   ui::ProgressBar* NGauge1 = nullptr;
-  ui::Button* BtnVoltar = nullptr;
-  ui::Button* BtnAvancar = nullptr;
-  ui::Button* BtnCancelar = nullptr;
   ui::Timer* Timer1 = nullptr;
   TQzMsgDlg* MsgDlg1 = nullptr;
 
  private:
-  void FormCreate(ui::Component* sender);
-  void FormShow(ui::Component* sender);
+  void FormCreate(ui::Component* sender) override;
+  void FormShow(ui::Component* sender) override;
   void Timer1Timer(ui::Component* sender);
   void BtnCancelarClick(ui::Component* sender);
   // The job as the wizard left it, reporting to this form.

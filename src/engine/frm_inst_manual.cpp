@@ -8,20 +8,9 @@ namespace qrl {
 TFrmInstManual* FrmInstManual = nullptr;
 
 TFrmInstManual::TFrmInstManual(ui::Component* owner) : StageForm(owner) {
-  RegisterHandler(L"FormCreate", ui::NotifyEvent([this](ui::Component* s) { FormCreate(s); }));
-  RegisterHandler(L"FormShow", ui::NotifyEvent([this](ui::Component* s) { FormShow(s); }));
-  BindField(L"PanCopiar", &PanCopiar);
-  BindField(L"PanBtn", &PanBtn);
-  BindField(L"LabInfo", &LabInfo);
-  BindField(L"LabAviso", &LabAviso);
-  BindField(L"ImgLogo", &ImgLogo);
-  BindField(L"Label4", &Label4);
   BindField(L"Mem5a7", &Mem5a7);
   BindField(L"Mem2005a2010", &Mem2005a2010);
   BindField(L"MemXE", &MemXE);
-  BindField(L"BtnVoltar", &BtnVoltar);
-  BindField(L"BtnAvancar", &BtnAvancar);
-  BindField(L"BtnCancelar", &BtnCancelar);
   LoadForm(L"TFrmInstManual");
 }
 

@@ -3,11 +3,7 @@
 // the only way out.
 #pragma once
 
-#include "components/qz_panel.h"
 #include "engine/stage_form.h"
-#include "ui/controls/button.h"
-#include "ui/controls/image.h"
-#include "ui/controls/label.h"
 #include "ui/controls/memo.h"
 
 namespace qrl {
@@ -20,22 +16,13 @@ class TFrmInstManual : public StageForm {
   // The memo FormShow shows for a version; null for versions without one.
   ui::Memo* GuideMemo(int version) const;
 
-  TQzPanel* PanCopiar = nullptr;
-  TQzPanel* PanBtn = nullptr;
-  ui::Label* LabInfo = nullptr;
-  ui::Label* LabAviso = nullptr;
-  ui::Image* ImgLogo = nullptr;
-  ui::Label* Label4 = nullptr;
   ui::Memo* Mem5a7 = nullptr;
   ui::Memo* Mem2005a2010 = nullptr;
   ui::Memo* MemXE = nullptr;
-  ui::Button* BtnVoltar = nullptr;
-  ui::Button* BtnAvancar = nullptr;
-  ui::Button* BtnCancelar = nullptr;
 
  private:
-  void FormCreate(ui::Component* sender);
-  void FormShow(ui::Component* sender);
+  void FormCreate(ui::Component* sender) override;
+  void FormShow(ui::Component* sender) override;
 };
 
 extern TFrmInstManual* FrmInstManual;

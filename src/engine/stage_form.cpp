@@ -9,7 +9,20 @@
 
 namespace qrl {
 
-StageForm::StageForm(ui::Component* owner) : ui::Form(owner) { RegisterComponentClasses(); }
+StageForm::StageForm(ui::Component* owner) : ui::Form(owner) {
+  RegisterComponentClasses();
+  RegisterHandler(L"FormCreate", &StageForm::FormCreate);
+  RegisterHandler(L"FormShow", &StageForm::FormShow);
+  BindField(L"PanCopiar", &PanCopiar);
+  BindField(L"PanBtn", &PanBtn);
+  BindField(L"LabInfo", &LabInfo);
+  BindField(L"LabAviso", &LabAviso);
+  BindField(L"ImgLogo", &ImgLogo);
+  BindField(L"Label4", &Label4);
+  BindField(L"BtnVoltar", &BtnVoltar);
+  BindField(L"BtnAvancar", &BtnAvancar);
+  BindField(L"BtnCancelar", &BtnCancelar);
+}
 
 void StageForm::WndProc(ui::Message& msg) {
   if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);

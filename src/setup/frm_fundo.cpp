@@ -7,8 +7,8 @@
 namespace qrl {
 
 TFrmFundo::TFrmFundo(ui::Component* owner) : ui::Form(owner) {
-  RegisterHandler(L"FormCreate", ui::NotifyEvent([this](ui::Component* s) { FormCreate(s); }));
-  RegisterHandler(L"Timer1Timer", ui::NotifyEvent([this](ui::Component* s) { Timer1Timer(s); }));
+  RegisterHandler(L"FormCreate", &TFrmFundo::FormCreate);
+  RegisterHandler(L"Timer1Timer", &TFrmFundo::Timer1Timer);
   BindField(L"Timer1", &Timer1);
   BindField(L"QzSkinPlus1", &QzSkinPlus1);
   LoadForm(L"TFrmFundo");

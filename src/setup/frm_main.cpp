@@ -61,23 +61,18 @@ std::wstring Fatal(const wchar_t* key) { return ui::ResString(key) + ui::ResStri
 }  // namespace
 
 TFrmMain::TFrmMain(ui::Component* owner) : ui::Form(owner) {
-  using ui::NotifyEvent;
-  auto on = [this](const wchar_t* name, void (TFrmMain::*fn)(ui::Component*)) {
-    RegisterHandler(name, NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
-  };
-  on(L"FormCreate", &TFrmMain::FormCreate);
-  on(L"FormShow", &TFrmMain::FormShow);
-  on(L"BtnVoltarClick", &TFrmMain::BtnVoltarClick);
-  on(L"BtnAvancarClick", &TFrmMain::BtnAvancarClick);
-  on(L"BtnCancelarClick", &TFrmMain::BtnCancelarClick);
-  on(L"ChxContratoClick", &TFrmMain::ChxContratoClick);
-  on(L"BtnAlterarClick", &TFrmMain::BtnAlterarClick);
-  on(L"MemoEnter", &TFrmMain::MemoEnter);
-  on(L"ListBoxCompsClickCheck", &TFrmMain::ListBoxCompsClickCheck);
-  RegisterHandler(L"FormCloseQuery",
-                  ui::CloseQueryEvent([this](ui::Component* s, bool& c) { FormCloseQuery(s, c); }));
-  RegisterHandler(L"FormClose", ui::CloseEvent([this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); }));
-  RegisterHandler(L"AppEventsMessage", ui::MessageEvent([this](MSG& m, bool& h) { AppEventsMessage(m, h); }));
+  RegisterHandler(L"FormCreate", &TFrmMain::FormCreate);
+  RegisterHandler(L"FormShow", &TFrmMain::FormShow);
+  RegisterHandler(L"BtnVoltarClick", &TFrmMain::BtnVoltarClick);
+  RegisterHandler(L"BtnAvancarClick", &TFrmMain::BtnAvancarClick);
+  RegisterHandler(L"BtnCancelarClick", &TFrmMain::BtnCancelarClick);
+  RegisterHandler(L"ChxContratoClick", &TFrmMain::ChxContratoClick);
+  RegisterHandler(L"BtnAlterarClick", &TFrmMain::BtnAlterarClick);
+  RegisterHandler(L"MemoEnter", &TFrmMain::MemoEnter);
+  RegisterHandler(L"ListBoxCompsClickCheck", &TFrmMain::ListBoxCompsClickCheck);
+  RegisterHandler(L"FormCloseQuery", &TFrmMain::FormCloseQuery);
+  RegisterHandler(L"FormClose", &TFrmMain::FormClose);
+  RegisterHandler(L"AppEventsMessage", &TFrmMain::AppEventsMessage);
   BindField(L"Panel1", &Panel1);
   BindField(L"PanBtn", &PanBtn);
   BindField(L"PgCtrl", &PgCtrl);

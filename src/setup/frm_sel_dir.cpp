@@ -20,13 +20,10 @@ bool FolderExists(const std::wstring& path) {
 }  // namespace
 
 TFrmSelDir::TFrmSelDir(ui::Component* owner) : ui::Form(owner) {
-  auto on = [this](const wchar_t* name, void (TFrmSelDir::*fn)(ui::Component*)) {
-    RegisterHandler(name, ui::NotifyEvent([this, fn](ui::Component* s) { (this->*fn)(s); }));
-  };
-  on(L"FormCreate", &TFrmSelDir::FormCreate);
-  on(L"DriveBox1Change", &TFrmSelDir::DriveBox1Change);
-  on(L"DirectoryBox1Change", &TFrmSelDir::DirectoryBox1Change);
-  on(L"BtnContinuarClick", &TFrmSelDir::BtnContinuarClick);
+  RegisterHandler(L"FormCreate", &TFrmSelDir::FormCreate);
+  RegisterHandler(L"DriveBox1Change", &TFrmSelDir::DriveBox1Change);
+  RegisterHandler(L"DirectoryBox1Change", &TFrmSelDir::DirectoryBox1Change);
+  RegisterHandler(L"BtnContinuarClick", &TFrmSelDir::BtnContinuarClick);
   BindField(L"EdtCaminho", &EdtCaminho);
   BindField(L"DriveBox1", &DriveBox1);
   BindField(L"DirectoryBox1", &DirectoryBox1);

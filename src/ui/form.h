@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "ui/custom_control.h"
 
@@ -40,6 +42,15 @@ class Form : public CustomControl {
   void RegisterHandler(std::wstring name, MouseEvent fn) { AddHandler(std::move(name), std::move(fn)); }
   void RegisterHandler(std::wstring name, MouseMoveEvent fn) { AddHandler(std::move(name), std::move(fn)); }
   void RegisterHandler(std::wstring name, MessageEvent fn) { AddHandler(std::move(name), std::move(fn)); }
+  // A method of the derived form, whose parameters pick the event type:
+  // RegisterHandler(L"BtnOkClick", &TFrmX::BtnOkClick).
+  template <class F, class... A>
+  void RegisterHandler(std::wstring name, void (F::*method)(A...)) {
+    static_assert(std::is_base_of_v<Form, F>, "a method of the form itself");
+    F* self = static_cast<F*>(this);
+    AddHandler(std::move(name), std::function<void(A...)>(
+                                    [self, method](A... args) { (self->*method)(std::forward<A>(args)...); }));
+  }
   // Any other event type (components' own events).
   template <class R, class... A>
   void AddHandler(std::wstring name, std::function<R(A...)> fn) {

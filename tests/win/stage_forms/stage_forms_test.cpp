@@ -85,6 +85,36 @@ TEST(StageForms, CreationLeavesMarksAndFileLabelEmptyAndTheStageUnarmed) {
   EXPECT_FALSE(guide->BtnCancelar->Enabled());
 }
 
+// The header band and the button bar are the form file's components of
+// those names, whichever stage form reads them.
+void ExpectSharedFieldsBound(StageForm& form) {
+  SCOPED_TRACE(TextToUtf8(form.ClassName()));
+  const struct {
+    ui::Component* field;
+    const wchar_t* name;
+  } fields[] = {{form.PanCopiar, L"PanCopiar"}, {form.PanBtn, L"PanBtn"},         {form.LabInfo, L"LabInfo"},
+                {form.LabAviso, L"LabAviso"},   {form.ImgLogo, L"ImgLogo"},       {form.Label4, L"Label4"},
+                {form.BtnVoltar, L"BtnVoltar"}, {form.BtnAvancar, L"BtnAvancar"}, {form.BtnCancelar, L"BtnCancelar"}};
+  for (const auto& f : fields) {
+    ASSERT_NE(f.field, nullptr) << TextToUtf8(f.name);
+    EXPECT_EQ(f.field, form.FindComponent(f.name)) << TextToUtf8(f.name);
+  }
+  // The buttons sit on the bar, the title and its notes on the band's panel.
+  for (ui::Control* button : {static_cast<ui::Control*>(form.BtnVoltar), static_cast<ui::Control*>(form.BtnAvancar),
+                              static_cast<ui::Control*>(form.BtnCancelar)})
+    EXPECT_EQ(button->Parent(), form.PanBtn);
+  EXPECT_EQ(form.Label4->Parent(), form.PanCopiar);
+}
+
+TEST(StageForms, EachBindsTheSharedHeaderAndButtonBar) {
+  auto copiar = Create<TFrmCopiar>();
+  ExpectSharedFieldsBound(*copiar);
+  auto config = Create<TFrmConfig>();
+  ExpectSharedFieldsBound(*config);
+  auto guide = Create<TFrmInstManual>();
+  ExpectSharedFieldsBound(*guide);
+}
+
 TEST(StageForms, ShowingTheCopyStageArmsItsTimerAndClearsAnEarlierCancel) {
   auto copiar = Create<TFrmCopiar>();
   copiar->CopyCancelled = true;
