@@ -46,16 +46,6 @@ class EngineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr const wchar_t* kPackageSourceErrorMessage =
-    L"Ocorreram erros durante a adição de informações à biblioteca.";
-inline constexpr const wchar_t* kUnknownErrorMessage =
-    L"Um erro desconhecido ocorreu durante a finalização da instalação.";
-inline constexpr const wchar_t* kSuccessMessage =
-    L"Parabéns! A instalação dos componentes foi concluída com sucesso.";
-inline constexpr const wchar_t* kManualInstallWarning =
-    L"A instalação automática não foi possível. Na tela seguinte você receberá as|"
-    L"instruções sobre como fazer a instalação <b>manual<b> dos componentes.";
-
 // Rewrites QRLLib{v}0.dpk / QRLDsg{v}0.dpk in the installation folder. False
 // (file untouched) when the source is missing, unreadable or empty; throws
 // EngineError when the new text cannot be saved (the old file stays whole).

@@ -10,6 +10,7 @@
 #include "setup/work_dir.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
+#include "ui/string_table.h"
 
 namespace qrl {
 
@@ -59,22 +60,12 @@ bool CreateFolderTree(const std::wstring& folder) {
 std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
   switch (outcome) {
     case CopyOutcome::Ok: return {};
-    case CopyOutcome::Cancelled:
-      return L"O processo de cópia dos arquivos foi interrompido pelo usuário.|"
-             L"A instalação não foi completada.";
-    case CopyOutcome::CopyError:
-      return L"Ocorreu um erro durante o processo de cópia dos arquivos.|"
-             L"A instalação não foi completada.";
-    case CopyOutcome::WorkFolderError:
-      return L"Ocorreu um erro ao criar o diretório temporário.|";
-    case CopyOutcome::ArchiveError:
-      return L"Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg.";
-    case CopyOutcome::InstallDirNotAnsi:
-      return L"O nome da pasta de destino contém caracteres que o Delphi não aceita.|"
-             L"Escolha outra pasta. A instalação não foi completada.";
-    case CopyOutcome::InstallDirTooLong:
-      return L"O caminho da pasta de destino é longo demais para o Delphi.|"
-             L"Escolha uma pasta de caminho mais curto. A instalação não foi completada.";
+    case CopyOutcome::Cancelled: return ui::ResString(L"CopyCancelled") + ui::ResString(L"InstallIncomplete");
+    case CopyOutcome::CopyError: return ui::ResString(L"CopyFailed") + ui::ResString(L"InstallIncomplete");
+    case CopyOutcome::WorkFolderError: return ui::ResString(L"CopyWorkDirError");
+    case CopyOutcome::ArchiveError: return ui::ResString(L"ArchiveReadError");
+    case CopyOutcome::InstallDirNotAnsi: return ui::ResString(L"InstallDirNotAnsi");
+    case CopyOutcome::InstallDirTooLong: return ui::ResString(L"InstallDirTooLong");
   }
   return {};
 }

@@ -9,6 +9,7 @@
 #include "setup/setup_state.h"
 #include "ui/application.h"
 #include "ui/gdi/font.h"
+#include "ui/string_table.h"
 
 namespace qrl {
 
@@ -82,16 +83,16 @@ void TFrmConfig::Timer1Timer(ui::Component*) {
   } catch (...) {
     // Whatever went wrong, the user gets one message and nothing more runs.
     ConfigOk = false;
-    MsgDlg1->MsgError(kUnknownErrorMessage);
+    MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
   }
   Hide();
   GetSetupState().SkipQuitConfirm = true;
-  if (ConfigOk) MsgDlg1->MsgInformation(kSuccessMessage);
+  if (ConfigOk) MsgDlg1->MsgInformation(ui::ResString(L"InstallSuccess"));
   Close();
 }
 
 void TFrmConfig::StepDone(ui::Label* mark, ui::Label* line, ui::Label* next) {
-  mark->SetCaption(L"OK");
+  mark->SetCaption(ui::ResString(L"StepDone"));
   SetBold(line, false);
   if (next) SetBold(next, true);
   ui::GetApplication().ProcessMessages();
@@ -122,13 +123,13 @@ void TFrmConfig::RunConfiguration() {
 
 void TFrmConfig::WriteRuntimePackage() {
   if (qrl::WriteRuntimePackage(Choice())) return;
-  MsgDlg1->MsgError(kPackageSourceErrorMessage);
+  MsgDlg1->MsgError(ui::ResString(L"PackageSourceError"));
   ConfigOk = false;
 }
 
 void TFrmConfig::WriteDesignPackage() {
   if (qrl::WriteDesignPackage(Choice())) return;
-  MsgDlg1->MsgError(kPackageSourceErrorMessage);
+  MsgDlg1->MsgError(ui::ResString(L"PackageSourceError"));
   ConfigOk = false;
 }
 
@@ -138,7 +139,7 @@ void TFrmConfig::CompileLibrary() {
   if (qrl::CompileLibrary(Choice(), Dirs(), [](int ms) { Delay(static_cast<unsigned long>(ms)); }))
     return;
   Hide();
-  MsgDlg1->MsgWarning(kManualInstallWarning);
+  MsgDlg1->MsgWarning(ui::ResString(L"ManualInstallWarning"));
   if (FrmInstManual) FrmInstManual->ShowModal();
   ConfigOk = false;
 }

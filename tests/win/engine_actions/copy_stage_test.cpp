@@ -127,6 +127,31 @@ TEST_F(CopyStage, CancelStopsBeforeTheNextFile) {
             std::wstring::npos);
 }
 
+TEST(CopyOutcomeMessages, EachOutcomeTellsItsTextFromTheMessageTable) {
+  const struct {
+    CopyOutcome outcome;
+    const wchar_t* text;
+  } cases[] = {
+      {CopyOutcome::Ok, L""},
+      {CopyOutcome::Cancelled,
+       L"O processo de cópia dos arquivos foi interrompido pelo usuário.|A instalação não foi completada."},
+      {CopyOutcome::CopyError,
+       L"Ocorreu um erro durante o processo de cópia dos arquivos.|A instalação não foi completada."},
+      {CopyOutcome::WorkFolderError, L"Ocorreu um erro ao criar o diretório temporário.|"},
+      {CopyOutcome::ArchiveError, L"Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg."},
+      {CopyOutcome::InstallDirNotAnsi,
+       L"O nome da pasta de destino contém caracteres que o Delphi não aceita.|"
+       L"Escolha outra pasta. A instalação não foi completada."},
+      {CopyOutcome::InstallDirTooLong,
+       L"O caminho da pasta de destino é longo demais para o Delphi.|"
+       L"Escolha uma pasta de caminho mais curto. A instalação não foi completada."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    EXPECT_EQ(CopyOutcomeMessage(c.outcome), c.text);
+  }
+}
+
 TEST_F(CopyStage, LockedDestinationFileIsACopyErrorAndStaysWhole) {
   WriteArchive(Library());
   ASSERT_TRUE(CreateFolderTree(install_));
