@@ -14,8 +14,7 @@ namespace {
 
 bool WriteRecordFile(BlockReader& archive, const std::wstring& targetFolder,
                      const std::wstring& name, std::uint32_t dataSize) {
-  ui::SafeFileWriter file(JoinPath(targetFolder, name));
-  return file.ok() && archive.CopyTo(file, dataSize) && file.Commit();
+  return WriteNewFile(archive, JoinPath(targetFolder, name), dataSize) == NewFileResult::kWritten;
 }
 
 }  // namespace

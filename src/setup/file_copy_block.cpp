@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ui/handles.h"
 #include "ui/write_faults.h"
 
 namespace qrl {
@@ -39,17 +40,6 @@ bool BlockReader::Read(void* out, std::size_t size) {
   return true;
 }
 
-bool BlockReader::CopyTo(ui::SafeFileWriter& out, std::uint64_t size) {
-  while (size > 0) {
-    if (!Fill()) return false;
-    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(size, len_ - pos_));
-    if (!out.Write(buffer_.data() + pos_, take)) return false;
-    pos_ += take;
-    size -= take;
-  }
-  return true;
-}
-
 bool BlockReader::CopyTo(HANDLE out, std::uint64_t size) {
   while (size > 0) {
     if (!Fill()) return false;
@@ -60,6 +50,18 @@ bool BlockReader::CopyTo(HANDLE out, std::uint64_t size) {
     size -= take;
   }
   return true;
+}
+
+NewFileResult WriteNewFile(BlockReader& source, const std::wstring& target, std::uint64_t size) {
+  ui::UniqueFile out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!out) return NewFileResult::kCannotCreate;
+  bool ok = source.CopyTo(out.get(), size);
+  ok = ::CloseHandle(out.release()) && ok;
+  if (ok) return NewFileResult::kWritten;
+  // A partial file would pass for a complete one.
+  ::DeleteFileW(target.c_str());
+  return NewFileResult::kCannotWrite;
 }
 
 }  // namespace qrl

@@ -17,15 +17,13 @@ namespace {
 
 void CopyRange(BlockReader& source, std::uint64_t offset, std::uint64_t size,
                const std::wstring& target) {
-  ui::UniqueFile out(::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!out) throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
-  bool ok = source.Seek(offset) && source.CopyTo(out.get(), size);
-  ok = ::CloseHandle(out.release()) && ok;
-  if (!ok) {
-    // A partial file would pass for a complete one.
-    ::DeleteFileW(target.c_str());
-    throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
+  if (!source.Seek(offset)) throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
+  switch (WriteNewFile(source, target, size)) {
+    case NewFileResult::kWritten: return;
+    case NewFileResult::kCannotCreate:
+      throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
+    case NewFileResult::kCannotWrite:
+      throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
   }
 }
 

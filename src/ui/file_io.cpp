@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 namespace qrl::ui {
 
@@ -21,6 +23,17 @@ namespace {
 std::wstring TempFolderPrefix(const std::wstring& path) {
   const size_t cut = path.find_last_of(L"\\/");
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+bool RenameOpenFile(HANDLE file, const std::wstring& target) {
+  const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+  std::vector<unsigned char> record(sizeof(FILE_RENAME_INFO) + nameBytes);
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(record.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = nameBytes;
+  std::memcpy(info->FileName, target.c_str(), nameBytes);
+  return ::SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(record.size())) != 0;
 }
 
 }  // namespace
@@ -53,7 +66,7 @@ SafeFileWriter::SafeFileWriter(std::wstring target) : target_(std::move(target))
   const std::wstring prefix = TempFolderPrefix(target_) + L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
-    file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (file_ == INVALID_HANDLE_VALUE) {
@@ -88,10 +101,22 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
 bool SafeFileWriter::Commit() {
   if (!ok_ || committed_) return false;
   const DWORD attributes = ::GetFileAttributesW(target_.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
-  if (ok_ && !::FlushFileBuffers(file_)) Fail(::GetLastError());
+  const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+  if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
+  // An old file is only given up once the new bytes are on the disk: a power
+  // cut right after the move must not leave an empty or zero-filled file in
+  // its place. A new file has nothing to lose and is not waited for.
+  if (ok_ && replacing && !::FlushFileBuffers(file_)) Fail(::GetLastError());
+  // Renamed through its own handle where the file system allows it: one call
+  // instead of closing, opening again by name and renaming.
+  const bool renamed = ok_ && RenameOpenFile(file_, target_);
   const bool closed = ::CloseHandle(file_) != 0;
   file_ = INVALID_HANDLE_VALUE;
+  if (renamed) {
+    temp_.clear();
+    committed_ = true;
+    return true;
+  }
   if (ok_ && !closed) Fail(::GetLastError());
   if (ok_ && !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail(::GetLastError());

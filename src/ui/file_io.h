@@ -40,9 +40,10 @@ class SafeFileWriter {
   unsigned long error() const { return error_; }
   // Appends bytes; a failed write makes ok() false.
   bool Write(const void* data, std::size_t size);
-  // Closes the temporary file and moves it over the target. False, with the
-  // temporary file removed, when anything failed along the way. A read-only
-  // target is never replaced (Windows refuses, some emulations do not).
+  // Closes the temporary file and moves it over the target, flushing it to
+  // the disk first when a target exists. False, with the temporary file
+  // removed, when anything failed along the way. A read-only target is never
+  // replaced (Windows refuses, some emulations do not).
   bool Commit();
 
  private:
