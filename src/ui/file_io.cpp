@@ -25,11 +25,11 @@ std::wstring TempFolderPrefix(const std::wstring& path) {
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
-bool RenameOpenFile(HANDLE file, const std::wstring& target) {
+bool RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
   const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
   std::vector<unsigned char> record(sizeof(FILE_RENAME_INFO) + nameBytes);
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(record.data());
-  info->ReplaceIfExists = TRUE;
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = nullptr;
   info->FileNameLength = nameBytes;
   std::memcpy(info->FileName, target.c_str(), nameBytes);
@@ -100,30 +100,32 @@ bool SafeFileWriter::Write(const void* data, std::size_t size) {
 
 bool SafeFileWriter::Commit() {
   if (!ok_ || committed_) return false;
-  const DWORD attributes = ::GetFileAttributesW(target_.c_str());
-  const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
-  if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
-  // An old file is only given up once the new bytes are on the disk: a power
-  // cut right after the move must not leave an empty or zero-filled file in
-  // its place. A new file has nothing to lose and is not waited for.
-  if (ok_ && replacing && !::FlushFileBuffers(file_)) Fail(::GetLastError());
   // Renamed through its own handle where the file system allows it: one call
-  // instead of closing, opening again by name and renaming.
-  const bool renamed = ok_ && RenameOpenFile(file_, target_);
+  // instead of closing, opening again by name and renaming. Most targets are
+  // new and take the name at once, without asking first what is in the way.
+  bool renamed = RenameOpenFile(file_, target_, false);
+  if (!renamed) {
+    const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+    const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
+    // An old file is only given up once the new bytes are on the disk: a
+    // power cut right after the move must not leave an empty or zero-filled
+    // file in its place. A new file has nothing to lose and is not waited for.
+    if (ok_ && replacing && !::FlushFileBuffers(file_)) Fail(::GetLastError());
+    renamed = ok_ && RenameOpenFile(file_, target_, true);
+  }
   const bool closed = ::CloseHandle(file_) != 0;
   file_ = INVALID_HANDLE_VALUE;
-  if (renamed) {
-    temp_.clear();
-    committed_ = true;
-    return true;
+  if (!renamed) {
+    if (ok_ && !closed) Fail(::GetLastError());
+    if (ok_ && !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      Fail(::GetLastError());
+    if (!ok_) {
+      Discard();
+      return false;
+    }
   }
-  if (ok_ && !closed) Fail(::GetLastError());
-  if (ok_ && !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail(::GetLastError());
-  if (!ok_) {
-    Discard();
-    return false;
-  }
+  temp_.clear();
   committed_ = true;
   return true;
 }

@@ -65,5 +65,28 @@ TEST(SafeFile, FailuresLeaveTheOldFileWholeAndNoTemporaryFile) {
   EXPECT_EQ(FileNames(dir.path()), (std::set<std::wstring>{L"DST.PAS", L"SRC.PAS"}));
 }
 
+TEST(SafeFile, TargetsInTheWayAreReplacedOnlyWhenTheyAreWritableFiles) {
+  ScratchFolder dir;
+  ASSERT_TRUE(WriteBytes(dir / L"Grid.pas", "old grid"));
+  ASSERT_TRUE(WriteBytes(dir / L"locked.pas", "old locked"));
+  ASSERT_TRUE(::SetFileAttributesW((dir / L"locked.pas").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(::CreateDirectoryW((dir / L"Folder.pas").c_str(), nullptr));
+
+  EXPECT_TRUE(WriteFileSafely(dir / L"new.pas", "new unit"));
+  EXPECT_EQ(ReadBytes(dir / L"new.pas"), "new unit");
+  // The same name in other letter case is the same file.
+  EXPECT_TRUE(WriteFileSafely(dir / L"GRID.PAS", "new grid"));
+  EXPECT_EQ(ReadBytes(dir / L"Grid.pas"), "new grid");
+  EXPECT_FALSE(WriteFileSafely(dir / L"locked.pas", "new locked"));
+  EXPECT_EQ(ReadBytes(dir / L"locked.pas"), "old locked");
+  EXPECT_FALSE(WriteFileSafely(dir / L"Folder.pas", "not a folder"));
+  EXPECT_EQ(::GetFileAttributesW((dir / L"Folder.pas").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            DWORD{FILE_ATTRIBUTE_DIRECTORY});
+
+  ::SetFileAttributesW((dir / L"locked.pas").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(FileNames(dir.path()), (std::set<std::wstring>{L"GRID.PAS", L"LOCKED.PAS", L"NEW.PAS"}))
+      << "no temporary file is left behind";
+}
+
 }  // namespace
 }  // namespace qrl
