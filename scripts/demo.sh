@@ -95,7 +95,7 @@ shot() {
 quick_shot() {
   local bmp="$shots/$4.bmp" win
   win="Z:$bmp"
-  drive_script "$1" <<EOS || fail "the window \"$3\" never appeared or went before its screenshot"
+  drive_script "$1" >/dev/null <<EOS || fail "the window \"$3\" never appeared or went before its screenshot"
 press "$2"
 -w "$3" -t 60 screenshot "${win//\//\\}"
 -w "$3" -t 0 wait
