@@ -12,9 +12,13 @@
 // off, "show_wizard ms"): the in-process share of the start-up.
 //
 //   bench_paint.exe REPAINTS [--add-skin] [--detail]
-// --detail: also each window of the wizard's welcome page and of the folder
-// dialog repainted alone ("window <name> <class> median"), slowest first:
+// --detail: also each window of every wizard page and of the folder dialog
+// repainted alone ("window <name> <class> median"), slowest first:
 // where a full repaint's time goes.
+// Beside each, "<name>_bare" and "<name>_bare_children_<n>": a plain window of
+// the same size, alone and with n plain child windows (as many as the form
+// shows), repainted the same way: what the platform takes for that many
+// windows without any of the program's painting.
 // --add-skin: when the host form holds no skin manager, one with its default
 // settings is put on it before the other forms are created, as the host form
 // of the finished program holds one.
@@ -118,6 +122,60 @@ void PrintWindowTimes(const char* prefix, HWND top, int repaints) {
   for (const auto& t : times) std::printf("window %s %s %.2f\n", prefix, t.name.c_str(), t.median);
 }
 
+// A reference for the platform's share: a plain window of the same outer
+// size, and the same with as many plain child windows as `like` shows, all
+// painting one solid rectangle each, repainted as the forms are.
+LRESULT CALLBACK BarePaint(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_ERASEBKGND) return 1;
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(window, &ps);
+    RECT r;
+    ::GetClientRect(window, &r);
+    ::FillRect(dc, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::EndPaint(window, &ps);
+    return 0;
+  }
+  return ::DefWindowProcW(window, msg, wp, lp);
+}
+
+bool TimeBareWindows(const char* name, HWND like, int repaints) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = BarePaint;
+  wc.hInstance = ::GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"BenchBareWindow";
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  ::RegisterClassW(&wc);
+  RECT outer;
+  ::GetWindowRect(like, &outer);
+  std::vector<HWND> children;
+  ::EnumChildWindows(like, CollectWindow, reinterpret_cast<LPARAM>(&children));
+  const auto shown = std::count_if(children.begin(), children.end(), [](HWND w) { return ::IsWindowVisible(w); });
+  bool ok = true;
+  for (const bool withChildren : {false, true}) {
+    HWND top = ::CreateWindowExW(0, wc.lpszClassName, L"bare", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN,
+                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
+    if (withChildren) {
+      // Tiles of the client area, one per shown window of the form.
+      RECT client;
+      ::GetClientRect(top, &client);
+      const int columns = 8, rows = static_cast<int>((shown + columns - 1) / columns);
+      const int w = client.right / columns, h = rows ? client.bottom / rows : 0;
+      for (int i = 0; i < shown; ++i)
+        ::CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (i % columns) * w,
+                          (i / columns) * h, w - 2, h - 2, top, nullptr, wc.hInstance, nullptr);
+    }
+    ::ShowWindow(top, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(top);
+    Settle(100);
+    const std::string label = std::string(name) + (withChildren ? "_bare_children_" + std::to_string(shown) : "_bare");
+    ok = TimeRepaints(label.c_str(), top, repaints) && ok;
+    ::DestroyWindow(top);
+  }
+  return ok;
+}
+
 qrl::TQzSkinPlus* FindSkin(qrl::ui::Component& owner) {
   for (int i = 0; i < owner.ComponentCount(); ++i)
     if (auto* skin = dynamic_cast<qrl::TQzSkinPlus*>(owner.Components(i))) return skin;
@@ -208,16 +266,21 @@ int wmain(int argc, wchar_t** argv) {
     ok = TimeRepaints(pageNames[page], wizard.Handle(), repaints);
   }
   wizard.PgCtrl->SetActivePageIndex(0);
-  if (ok && detail) {
+  Settle(100);
+  if (ok) ok = TimeBareWindows("wizard", wizard.Handle(), repaints);
+  for (int page = 0; page < 5 && ok && detail; ++page) {
+    wizard.PgCtrl->SetActivePageIndex(page);
     Settle(100);
-    PrintWindowTimes("wizard_page0", wizard.Handle(), repaints);
+    PrintWindowTimes(pageNames[page], wizard.Handle(), repaints);
   }
+  wizard.PgCtrl->SetActivePageIndex(0);
 
   qrl::TFrmSelDir& folder = *qrl::FrmSelDir;
   folder.Prepare(state.InstallDir);
   folder.Show();
   Settle(300);
   if (ok) ok = TimeRepaints("folder_dialog", folder.Handle(), repaints);
+  if (ok) ok = TimeBareWindows("folder_dialog", folder.Handle(), repaints);
   if (ok && detail) PrintWindowTimes("folder_dialog", folder.Handle(), repaints);
   folder.Hide();
 

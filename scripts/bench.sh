@@ -245,6 +245,17 @@ def paint_row(label, text):
     if all(len(f[n]) >= 4 for n in names):
         text += " (processor time per repaint: %s ms)" % " / ".join("%.1f" % float(f[n][3]) for n in names)
     rows.append((label, text, "< 10 ms", "pass" if worst < 10 else "MISS"))
+    # The platform's share: plain windows of the same size, alone and with as
+    # many plain children as the form shows, repainted the same way.
+    for form, what in (("wizard", "wizard"), ("folder_dialog", "folder dialog")):
+        bare = f.get(form + "_bare")
+        kids = [k for k in f if k.startswith(form + "_bare_children_")]
+        if bare and kids:
+            n = kids[0].rsplit("_", 1)[1]
+            rows.append(("5. ref: plain windows, %s's size" % what,
+                         "%.1f ms alone, %.1f ms with %s plain child windows (processor %.1f / %.1f ms)"
+                         % (float(bare[0]), float(f[kids[0]][0]), n, float(bare[3]), float(f[kids[0]][3])),
+                         "-", "-"))
     return f
 if want("5"):
     skin = figures(os.environ.get("BENCH_PAINT", "")).get("skin", ["?"])[0]

@@ -8,13 +8,16 @@
 namespace qrl {
 
 void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
-                        TQzGradientDirection direction) {
+                        TQzGradientDirection direction, ui::DiagonalBands* kept) {
   if (!canvas.HasHandle()) return;
   const Color f = ui::ColorToRGB(from);
   const Color t = ui::ColorToRGB(to);
   if (direction == dgRadial) {
-    ui::PaintDiagonalBands(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                           ui::GradientSteps(f, t));
+    const auto steps = ui::GradientSteps(f, t);
+    if (kept)
+      kept->Paint(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, steps);
+    else
+      ui::PaintDiagonalBands(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, steps);
     return;
   }
   ui::FillGradientBands(canvas.GetHandle(), PanelGradientBands(Rect{r.left, r.top, r.right, r.bottom}, direction, f, t));
@@ -129,7 +132,7 @@ void TQzPanel::Paint() {
   }
 
   if (FGradient->Enabled()) {
-    PaintPanelGradient(c, r, GetColor(), FGradient->FadeColor(), FGradient->Direction());
+    PaintPanelGradient(c, r, GetColor(), FGradient->FadeColor(), FGradient->Direction(), &FDiagonal);
   } else {
     c.GetBrush().SetStyle(ui::BrushStyle::Solid);
     c.GetBrush().SetColor(GetColor());

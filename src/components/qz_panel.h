@@ -7,6 +7,7 @@
 
 #include "core/gradient_arithmetic.h"
 #include "ui/custom_control.h"
+#include "ui/gdi/gradient_fill.h"
 
 namespace qrl {
 
@@ -72,11 +73,15 @@ class TQzPanel : public ui::CustomPanel {
   int FBevelWidth = 1;
   std::unique_ptr<TQzGradientOptions> FGradient;
   bool FSpacer = false;
+  // The diagonal gradient as last composed: repaints of an unchanged panel
+  // copy it instead of composing it again.
+  ui::DiagonalBands FDiagonal;
 };
 
 // Paints a two-colour gradient into r of the canvas: From at the start (top,
 // left or top-left corner), To at the end. System colours are resolved first.
+// `kept`, when given, keeps the composed diagonal bands for the next painting.
 void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
-                        TQzGradientDirection direction);
+                        TQzGradientDirection direction, ui::DiagonalBands* kept = nullptr);
 
 }  // namespace qrl

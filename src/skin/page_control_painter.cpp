@@ -17,7 +17,9 @@ namespace {
 
 Color ParentColour(const ui::Control& c) { return c.Parent() ? c.Parent()->GetColor() : c.GetColor(); }
 
-void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet) {
+// One painting's tabs share the mouse position (asked of the system once) and
+// one off-screen bitmap with its canvas and font.
+void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet, POINT cursor, ui::Bitmap& bitmap) {
   ui::PageControl& pc = *sheet.PageControl();
   const int tabIndex = sheet.TabIndex();
   if (tabIndex < 0) return;  // a hidden tab has no rectangle
@@ -25,9 +27,6 @@ void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet) {
   if (!::SendMessageW(pc.Handle(), TCM_GETITEMRECT, tabIndex, reinterpret_cast<LPARAM>(&t))) return;
   const bool tabs = pc.Style() == ui::TabStyle::Tabs;
   if (tabs) t.right -= 1;
-  POINT cursor{};
-  ::GetCursorPos(&cursor);
-  cursor = pc.ScreenToClient(cursor);
   const bool hot = ::PtInRect(&t, cursor) != 0;
   const bool active = pc.ActivePage() == &sheet;
   if (active && tabs) {
@@ -37,8 +36,9 @@ void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet) {
   }
   const int bw = t.right - t.left + 1;
   const int bh = tabs ? t.bottom - t.top + 4 : t.bottom - t.top;
-  ui::Bitmap bitmap(bw, bh);
+  bitmap.SetSize(bw, bh);
   ui::Canvas& bc = bitmap.GetCanvas();
+  bc.GetBrush().SetStyle(ui::BrushStyle::Solid);
   bc.GetBrush().SetColor(ParentColour(pc));
   bc.FillRect(RECT{0, 0, bw, bh});
   RECT f{0, 0, bw - 1, bh - 1};
@@ -115,10 +115,14 @@ void PaintPageControl(THookWindowProc& hook) {
       break;
     }
   }
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  cursor = pc.ScreenToClient(cursor);
+  ui::Bitmap bitmap;
   ui::TabSheet* active = pc.ActivePage();
   for (int i = 0; i < pc.PageCount(); ++i)
-    if (pc.Pages(i) != active) PaintTab(canvas, *pc.Pages(i));
-  if (active) PaintTab(canvas, *active);
+    if (pc.Pages(i) != active) PaintTab(canvas, *pc.Pages(i), cursor, bitmap);
+  if (active) PaintTab(canvas, *active, cursor, bitmap);
 }
 
 }  // namespace qrl

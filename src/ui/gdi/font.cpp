@@ -30,7 +30,8 @@ void Font::SetStyle(FontStyles s) {
 void Font::SetColor(Color c) {
   if (c == color_) return;
   color_ = c;
-  Changed();
+  // The colour is the text colour of each drawing, not part of the font.
+  ChangedKeepingHandle();
 }
 
 void Font::SetCharset(std::uint8_t cs) {
@@ -47,6 +48,13 @@ void Font::SetPitch(FontPitch p) {
 
 void Font::Assign(const Font& other) {
   if (&other == this) return;
+  // Canvases take their control's font before every painting: the same font
+  // keeps its handle instead of being made again each time.
+  if (name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && charset_ == other.charset_ &&
+      pitch_ == other.pitch_) {
+    SetColor(other.color_);
+    return;
+  }
   name_ = other.name_;
   height_ = other.height_;
   style_ = other.style_;

@@ -22,19 +22,36 @@ void FillGradientBands(HDC dc, const std::vector<GradientBand>& bands) {
     filler.Fill(RECT{band.rect.Left, band.rect.Top, band.rect.Right, band.rect.Bottom}, band.color);
 }
 
-void PaintDiagonalBands(HDC dc, int left, int top, int width, int height, const std::array<Color, 256>& steps) {
-  if (width <= 0 || height <= 0) return;
-  Bitmap work(width, height);
-  HDC work_dc = work.GetCanvas().GetHandle();
-  BandFiller filler(work_dc);
+namespace {
+
+void ComposeDiagonalBands(Bitmap& work, const std::array<Color, 256>& steps) {
+  BandFiller filler(work.GetCanvas().GetHandle());
   for (int i = 0; i < 256; ++i) {
-    const auto corners = DiagonalBandCorners(i, width, height);
+    const auto corners = DiagonalBandCorners(i, work.GetWidth(), work.GetHeight());
     POINT points[4];
     for (int k = 0; k < 4; ++k) points[k] = {corners[k].X, corners[k].Y};
     UniqueRegion region(::CreatePolygonRgn(points, 4, ALTERNATE));
     if (region) filler.Fill(region.get(), steps[i]);
   }
-  ::BitBlt(dc, left, top, width, height, work_dc, 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+void PaintDiagonalBands(HDC dc, int left, int top, int width, int height, const std::array<Color, 256>& steps) {
+  DiagonalBands().Paint(dc, left, top, width, height, steps);
+}
+
+DiagonalBands::DiagonalBands() = default;
+DiagonalBands::~DiagonalBands() = default;
+
+void DiagonalBands::Paint(HDC dc, int left, int top, int width, int height, const std::array<Color, 256>& steps) {
+  if (width <= 0 || height <= 0) return;
+  if (!composed_ || composed_->GetWidth() != width || composed_->GetHeight() != height || steps_ != steps) {
+    composed_ = std::make_unique<Bitmap>(width, height);
+    ComposeDiagonalBands(*composed_, steps);
+    steps_ = steps;
+  }
+  ::BitBlt(dc, left, top, width, height, composed_->GetCanvas().GetHandle(), 0, 0, SRCCOPY);
 }
 
 std::array<Color, 256> GradientSteps(Color from, Color to) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "core/gradient_arithmetic.h"
@@ -14,6 +15,8 @@
 #include "ui/handles.h"
 
 namespace qrl::ui {
+
+class Bitmap;
 
 // Fills rectangles and regions straight into a DC, so that a canvas's own
 // brush stays as its user set it. Neighbouring bands often share a colour;
@@ -42,6 +45,23 @@ void FillGradientBands(HDC dc, const std::vector<GradientBand>& bands);
 // i in steps[i], composed off screen and copied to (left, top) in one
 // operation so that nothing flickers. Nothing for an empty area.
 void PaintDiagonalBands(HDC dc, int left, int top, int width, int height, const std::array<Color, 256>& steps);
+
+// The same, keeping the composed bands between paintings: as long as the size
+// and the colours stay, painting again is that one copy. For an owner that
+// paints the same area over and over (a gradient panel).
+class DiagonalBands {
+ public:
+  DiagonalBands();
+  ~DiagonalBands();
+  DiagonalBands(const DiagonalBands&) = delete;
+  DiagonalBands& operator=(const DiagonalBands&) = delete;
+
+  void Paint(HDC dc, int left, int top, int width, int height, const std::array<Color, 256>& steps);
+
+ private:
+  std::unique_ptr<Bitmap> composed_;
+  std::array<Color, 256> steps_{};
+};
 
 // The 256 step colours (GradientStep) between two RGB colours.
 std::array<Color, 256> GradientSteps(Color from, Color to);

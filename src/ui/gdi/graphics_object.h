@@ -30,6 +30,11 @@ class GraphicsObject {
     ReleaseHandle();
     if (on_change_) on_change_();
   }
+  // For a property that the handle does not hold (a font's colour): the
+  // owner hears of it, and the handle stays.
+  void ChangedKeepingHandle() {
+    if (on_change_) on_change_();
+  }
   void ReleaseHandle() {
     if (on_handle_release_) on_handle_release_();
     DropHandle();

@@ -69,6 +69,35 @@ TEST(Font, ChangesNotifyOnceAndRecreateTheHandle) {
   EXPECT_EQ(f.GetStyle(), 0);
 }
 
+// Canvases take their control's font before every painting: the same font
+// keeps its handle, and the colour, which is no part of it, never drops it.
+TEST(Font, SameFontKeepsItsHandleAndItsColourFollows) {
+  Font f;
+  int changes = 0;
+  f.SetOnChange([&] { ++changes; });
+  const HFONT handle = f.Handle();
+  Font same;
+  f.Assign(same);
+  EXPECT_EQ(changes, 0);
+  same.SetColor(clBlue);
+  f.Assign(same);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(f.GetColor(), clBlue);
+  f.SetColor(clRed);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(f.Handle(), handle);
+  LOGFONTW lf{};
+  ASSERT_EQ(::GetObjectW(handle, sizeof(lf), &lf), static_cast<int>(sizeof(lf))) << "still a live font";
+
+  Font bold;
+  bold.SetStyle(fsBold);
+  f.Assign(bold);
+  EXPECT_EQ(changes, 3);
+  ASSERT_EQ(::GetObjectW(f.Handle(), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
+  EXPECT_EQ(lf.lfWeight, FW_BOLD) << "a different font is made again";
+  EXPECT_EQ(f.GetColor(), bold.GetColor());
+}
+
 TEST(Font, LogFontRoundTrip) {
   Font f;
   f.SetName(L"Arial");

@@ -79,6 +79,42 @@ TEST_F(GradientPaintTest, DiagonalRunsFromTopLeftToBottomRight) {
   }
 }
 
+// Repaints copy the diagonal bands composed before; a new size or new colours
+// must compose them again, exactly as a panel painting them the first time.
+TEST_F(GradientPaintTest, DiagonalRepaintsFollowSizeAndColourChanges) {
+  panel->SetBevelWidth(0);
+  const auto differences = [](const ui::Bitmap& a, const ui::Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+      for (int x = 0; x < a.GetWidth(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+  };
+  struct Step {
+    int width, height;
+    Color color, fade;
+  };
+  const Step steps[] = {{300, 120, ui::clWhite, ui::clBlack}, {300, 120, ui::clWhite, ui::clBlack},
+                        {180, 140, ui::clWhite, ui::clBlack}, {180, 140, 0xE6E2DB, ui::clWhite},
+                        {180, 140, 0xE6E2DB, 0x202080}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height));
+    panel->SetColor(step.color);
+    panel->Gradient().SetFadeColor(step.fade);
+    const auto repainted = Paint(step.width, step.height);
+
+    TQzPanel* fresh = new TQzPanel(form);
+    static_cast<ui::Control*>(fresh)->SetParent(form);
+    fresh->SetBevelWidth(0);
+    fresh->SetColor(step.color);
+    fresh->Gradient().SetFadeColor(step.fade);
+    std::swap(panel, fresh);
+    const auto first = Paint(step.width, step.height);
+    std::swap(panel, fresh);
+    delete fresh;
+    EXPECT_EQ(differences(*repainted, *first), 0);
+  }
+}
+
 TEST_F(GradientPaintTest, ButtonizedHasTwoParts) {
   panel->SetBevelWidth(0);
   panel->Gradient().SetDirection(dgButtonized);
