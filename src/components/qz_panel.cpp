@@ -8,16 +8,12 @@
 namespace qrl {
 
 void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
-                        TQzGradientDirection direction, ui::DiagonalBands* kept) {
+                        TQzGradientDirection direction, ui::DiagonalBands& diagonal) {
   if (!canvas.HasHandle()) return;
   const Color f = ui::ColorToRGB(from);
   const Color t = ui::ColorToRGB(to);
   if (direction == dgRadial) {
-    const auto steps = ui::GradientSteps(f, t);
-    if (kept)
-      kept->Paint(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, steps);
-    else
-      ui::PaintDiagonalBands(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, steps);
+    diagonal.Paint(canvas.GetHandle(), r.left, r.top, r.right - r.left, r.bottom - r.top, ui::GradientSteps(f, t));
     return;
   }
   ui::FillGradientBands(canvas.GetHandle(), PanelGradientBands(Rect{r.left, r.top, r.right, r.bottom}, direction, f, t));
@@ -132,7 +128,7 @@ void TQzPanel::Paint() {
   }
 
   if (FGradient->Enabled()) {
-    PaintPanelGradient(c, r, GetColor(), FGradient->FadeColor(), FGradient->Direction(), &FDiagonal);
+    PaintPanelGradient(c, r, GetColor(), FGradient->FadeColor(), FGradient->Direction(), FDiagonal);
   } else {
     c.GetBrush().SetStyle(ui::BrushStyle::Solid);
     c.GetBrush().SetColor(GetColor());

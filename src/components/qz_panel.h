@@ -80,8 +80,8 @@ class TQzPanel : public ui::CustomPanel {
 
 // Paints a two-colour gradient into r of the canvas: From at the start (top,
 // left or top-left corner), To at the end. System colours are resolved first.
-// `kept`, when given, keeps the composed diagonal bands for the next painting.
+// `diagonal` keeps the composed diagonal bands for the next painting.
 void PaintPanelGradient(ui::Canvas& canvas, const RECT& r, Color to, Color from,
-                        TQzGradientDirection direction, ui::DiagonalBands* kept = nullptr);
+                        TQzGradientDirection direction, ui::DiagonalBands& diagonal);
 
 }  // namespace qrl

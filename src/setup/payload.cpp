@@ -17,8 +17,7 @@ namespace {
 
 void CopyRange(BlockReader& source, std::uint64_t offset, std::uint64_t size,
                const std::wstring& target) {
-  if (!source.Seek(offset)) throw PayloadError(L"Não foi possível gravar o arquivo \"" + target + L"\".");
-  switch (WriteNewFile(source, target, size)) {
+  switch (source.Seek(offset) ? WriteNewFile(source, target, size) : NewFileResult::kCannotWrite) {
     case NewFileResult::kWritten: return;
     case NewFileResult::kCannotCreate:
       throw PayloadError(L"Não foi possível criar o arquivo \"" + target + L"\".");
