@@ -191,6 +191,9 @@ seldir)
   chosen="$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e/Pasta Escolhida"
   rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
   mkdir -p "$chosen"
+  # Nothing of the default destination may exist: an earlier installation
+  # into the prefix (the demo's, for one) would open the list on it.
+  rm -rf "$E2E_BUILD/wine/prefix/drive_c/Vantora"
   start_setup
   accept_licence
   # Prepared with the destination; the lists on its drive and on the
