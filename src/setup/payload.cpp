@@ -5,6 +5,7 @@
 #include "components/lib_functions.h"
 #include "core/archive_format.h"
 #include "core/encoding.h"
+#include "core/payload_location.h"
 #include "setup/file_copy_block.h"
 #include "ui/handles.h"
 
@@ -40,16 +41,16 @@ void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folde
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(exe.get(), &size)) throw PayloadError(damaged);
   const auto fileSize = static_cast<std::uint64_t>(size.QuadPart);
-  if (fileSize < kPayloadTrailerSize) throw PayloadError(damaged);
 
   BlockReader reader(exe.get());
-  unsigned char trailer[kPayloadTrailerSize];
-  if (!reader.Seek(fileSize - kPayloadTrailerSize) || !reader.Read(trailer, sizeof trailer)) {
-    throw PayloadError(damaged);
-  }
-  // Sizes of 0, of 2^31 or more, or reaching before the start of the file
-  // are refused here, so no seek below leaves the file.
-  const auto layout = ParsePayloadTrailer(fileSize, trailer);
+  // A signed setup carries its certificate table after the payload: the
+  // trailer is read from right before it. Sizes of 0, of 2^31 or more, or
+  // reaching before the start of the file, and a table that is not at the end
+  // of the file are refused here, so no seek below leaves the file.
+  const auto layout = LocatePayload(
+      fileSize, [&reader](std::uint64_t offset, unsigned char* out, std::size_t count) {
+        return reader.Seek(offset) && reader.Read(out, count);
+      });
   if (!layout) throw PayloadError(damaged);
 
   CopyRange(reader, layout->archiveOffset, layout->archiveSize, JoinPath(folder, L"comps.pkg"));

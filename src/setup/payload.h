@@ -19,7 +19,8 @@ class PayloadError : public std::runtime_error {
 
 // Unpacks the running executable's payload into folder. Throws PayloadError
 // when the executable cannot be read, its trailer is not a valid payload for
-// its size, or a file in folder cannot be written.
+// its size (up to its certificate table when it is signed), its certificate
+// table is not at the end of the file, or a file in folder cannot be written.
 void UnpackPayload(const std::wstring& folder);
 
 // The same for a given executable.

@@ -13,6 +13,9 @@
 #   cancel        "&Cancelar" during the copy
 #   badarchive    comps.pkg damaged after the wizard unpacked it
 #   unknownerror  a compiler configuration that cannot be filled
+#   signed        a setup signed by qrlpack with a throwaway certificate: the
+#                 signature verifies, a changed payload byte breaks it, and the
+#                 setup installs exactly like the unsigned one
 set -u
 . "$QRL_SOURCE/tests/e2e/lib.sh"
 case_name="$1"
@@ -495,6 +498,42 @@ unknownerror)
   dump 14 >"$work/dump.txt"
   expect_no_value "Known Packages"
   expect_no_value "PathQRL"
+  clean_version 14
+  ;;
+signed)
+  clean_version 14
+  seed_ide 14
+  # Signing runs natively: osslsigncode is a program of this system.
+  host_pack="$E2E_SOURCE/build/host/qrlpack"
+  [ -x "$host_pack" ] || e2e_fail "signing needs the host build's qrlpack: $host_pack"
+  keys="$work/keys"
+  mkdir -p "$keys"
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/key.pem" -out "$keys/cert.pem" -days 2 \
+    -subj "/CN=QRL Library test vendor/O=Vantora" >"$keys/openssl.log" 2>&1 || e2e_fail "openssl: $(cat "$keys/openssl.log")"
+  plain="$(pack_setup 14)"
+  lib="$packs/lib-14-plain"
+  setup="$work/setup-signed.exe"
+  "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$setup" \
+    --sign-cert "$keys/cert.pem" --sign-key "$keys/key.pem" "$lib" >/dev/null || e2e_fail "qrlpack build --sign-cert"
+  osslsigncode verify -CAfile "$keys/cert.pem" -in "$setup" >"$work/verify.log" 2>&1 ||
+    e2e_fail "osslsigncode does not accept the signed setup: $(tail -5 "$work/verify.log")"
+  "$host_pack" verify "$setup" | grep -q ", signed$" || e2e_fail "qrlpack verify does not accept the signed setup"
+  # The payload of the unsigned setup, byte for byte.
+  "$host_pack" extract "$setup" "$work/from-signed" >/dev/null || e2e_fail "qrlpack extract (signed)"
+  "$host_pack" extract "$plain" "$work/from-plain" >/dev/null || e2e_fail "qrlpack extract (plain)"
+  diff -r "$work/from-signed" "$work/from-plain" >&2 || e2e_fail "the signed setup carries another payload"
+  # One byte of the archive changed: the signature no longer holds.
+  cp "$setup" "$work/changed.exe"
+  at=$(($(stat -c %s "$E2E_BUILD/setup.exe") + 100))
+  printf '\x5A' | dd of="$work/changed.exe" bs=1 seek="$at" conv=notrunc status=none
+  ! cmp -s "$setup" "$work/changed.exe" || e2e_fail "the byte was not changed"
+  ! osslsigncode verify -CAfile "$keys/cert.pem" -in "$work/changed.exe" >/dev/null 2>&1 ||
+    e2e_fail "osslsigncode accepts a setup whose payload changed after signing"
+  e2e_start "$setup"
+  install_through_wizard "Instalando QRL Library para Delphi 2010"
+  e2e_wait_window "Configurando a Instalação" 60
+  expect_success
+  check_installation 14 XCmpCol XDemoGrid XDemoEdit
   clean_version 14
   ;;
 *) e2e_fail "unknown case $case_name" ;;

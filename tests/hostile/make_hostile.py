@@ -13,6 +13,8 @@ NAME <tab> WHAT, where WHAT says how the setup must answer:
             read by the copy stage
   archive   as wizard, and an installation started from the wizard ends
             with the copy stage's read error for comps.pkg
+A case may also set the security directory of the copied image (the
+signature-* cases: certificate tables where a signer would not put them).
 """
 import argparse
 import os
@@ -57,6 +59,49 @@ def payload(archive, desc, sizes=None):
 
 def hostile_name(name):
     return payload(SOUND_ARCHIVE + record(name, b"escaped\r\n"), descriptor())
+
+
+def security_entry(stub):
+    """Where data directory 4 (the security directory) lies in the image."""
+    pe = struct.unpack_from("<I", stub, 0x3C)[0]
+    optional = pe + 24
+    pe32_plus = struct.unpack_from("<H", stub, optional)[0] == 0x20B
+    return optional + (112 if pe32_plus else 96) + 4 * 8
+
+
+def signed(stub_size, tail, table=64):
+    """The tail as a signer lays it out: zeros after the image so that the
+    payload ends at a multiple of 8, then a certificate table (one PKCS#7
+    entry of filler). Returns the new tail, where the table starts and the
+    file's size."""
+    padded = b"\0" * (-(stub_size + len(tail)) % 8) + tail
+    start = stub_size + len(padded)
+    entry = struct.pack("<IHH", table, 0x200, 2) + bytes((i * 53 + 7) % 256 for i in range(table - 8))
+    return padded + entry, start, start + table
+
+
+def signature_cases(stub_size, sound):
+    c = {}
+    tail, start, size = signed(stub_size, sound)
+    payload_start = start - len(sound)
+    descriptor_middle = start - 8 - len(DESCRIPTOR) // 2
+    directories = {
+        # A table where a signer puts it: the payload before it is read.
+        "at-end": ("wizard", (start, size - start)),
+        "offset-past-file": ("payload", (size + 8, 64)),
+        "size-past-file": ("payload", (start, size - start + 8)),
+        "size-wraps": ("payload", (start, 0xFFFFFFFF - start + 9)),
+        "into-payload": ("payload", (payload_start + 20, 16)),
+        # Running to the end from inside the descriptor: the trailer would be
+        # read from the descriptor's text.
+        "into-payload-to-end": ("payload", (descriptor_middle, size - descriptor_middle)),
+        "zero-size": ("payload", (start, 0)),
+        "zero-offset": ("payload", (0, size)),
+        "ends-before-end": ("payload", (start, size - start - 8)),
+    }
+    for key, (what, directory) in directories.items():
+        c["signature-" + key] = (what, tail, directory)
+    return c
 
 
 def cases(stub_size):
@@ -117,6 +162,7 @@ def cases(stub_size):
     # dialog (a rich edit) shows; the test plants a DLL of that control's name
     # beside the setup.
     c["planted-dll"] = ("damaged", payload(arch, descriptor(Version="99")))
+    c.update(signature_cases(stub_size, payload(arch, desc)))
     return c
 
 
@@ -136,11 +182,14 @@ def main():
     for name in chosen:
         if name not in all_cases:
             sys.exit("make_hostile: no case " + name)
-        what, tail = all_cases[name]
+        what, tail, *directory = all_cases[name]
+        image = bytearray(stub)
+        if directory:
+            struct.pack_into("<II", image, security_entry(stub), *directory[0])
         folder = os.path.join(args.out, name)
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, "setup.exe"), "wb") as f:
-            f.write(stub)
+            f.write(image)
             f.write(tail)
         print(name + "\t" + what)
 

@@ -8,6 +8,12 @@
 
 namespace qrlpack {
 
+std::filesystem::path TempBeside(const std::filesystem::path& file, const std::wstring& suffix) {
+  std::filesystem::path temp = file;
+  temp.replace_filename(PathFromText(L"." + PathToText(file.filename()) + suffix));
+  return temp;
+}
+
 #ifdef _WIN32
 std::filesystem::path PathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(qrl::Utf8ToText(utf8));

@@ -12,6 +12,10 @@ std::string PathToUtf8(const std::filesystem::path& path);
 std::wstring PathToText(const std::filesystem::path& path);
 std::filesystem::path PathFromText(const std::wstring& text);
 
+// A hidden temporary file beside `file` (".NAME" + suffix), so that moving it
+// over `file` stays on one file system.
+std::filesystem::path TempBeside(const std::filesystem::path& file, const std::wstring& suffix);
+
 // Moves `from` over `to`, replacing it.
 bool MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::string* error);

@@ -111,6 +111,11 @@ bool WriteSetup(const BuildRequest& request, const std::vector<InputFile>& files
   if (!out) return Refuse(error, temp, "cannot create the temporary output file");
   std::string buffer(kBlockSize, '\0');
   if (!CopyFile(request.stub, stubSize, out, buffer, error)) return false;
+  if (request.sign) {
+    const std::string zeros(
+        AlignmentPadding(stubSize + archiveSize + descriptorSize + qrl::kPayloadTrailerSize), '\0');
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
   for (const auto& f : files) {
     unsigned char header[5];
     qrl::EncodeRecordHeader({static_cast<std::uint8_t>(f.ansiName.size()), f.size}, header);
@@ -166,15 +171,12 @@ bool BuildSetup(const BuildRequest& request, std::string* error, std::string* no
   // Temporary file next to the output so that the final rename stays on one
   // file system.
   const fs::path out = request.out;
-  fs::path temp = out;
-  temp.replace_filename(PathFromText(L"." + PathToText(out.filename()) + L".qrlpack-tmp"));
-  const bool written = WriteSetup(request, files, stubSize, static_cast<std::uint32_t>(archiveSize),
-                                  static_cast<std::uint32_t>(descriptorSize), temp, error);
-  if (!written || !MoveIntoPlace(temp, out, error)) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  const fs::path temp = TempBeside(out, L".qrlpack-tmp");
+  bool done = WriteSetup(request, files, stubSize, static_cast<std::uint32_t>(archiveSize),
+                         static_cast<std::uint32_t>(descriptorSize), temp, error);
+  if (done) done = request.sign ? SignSetup(temp, out, *request.sign, error) : MoveIntoPlace(temp, out, error);
+  fs::remove(temp, ec);
+  return done;
 }
 
 }  // namespace qrlpack

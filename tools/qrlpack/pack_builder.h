@@ -1,10 +1,13 @@
 // Writes a setup: the stub executable, then the archive of the given files,
-// the descriptor and the trailer.
+// the descriptor and the trailer; signed when asked.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "setup_signer.h"
 
 namespace qrlpack {
 
@@ -13,6 +16,9 @@ struct BuildRequest {
   std::filesystem::path descriptor;
   std::filesystem::path out;
   std::vector<std::filesystem::path> inputs;  // files, or folders of files
+  // Signs the setup; zeros between the stub and the archive then make its
+  // length a multiple of 8 (see setup_signer.h).
+  std::optional<SignOptions> sign;
 };
 
 // Builds into a temporary file next to `out` and moves it into place only

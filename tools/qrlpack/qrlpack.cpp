@@ -9,6 +9,7 @@
 #include "file_paths.h"
 #include "pack_builder.h"
 #include "setup_payload.h"
+#include "setup_signer.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +18,20 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  qrlpack build --stub STUB.exe --descriptor Instalar.inf --out SETUP.exe FILE_OR_FOLDER...\n"
+    "  qrlpack build --stub STUB.exe --descriptor Instalar.inf --out SETUP.exe [SIGNING] FILE_OR_FOLDER...\n"
     "      append an archive of the files (a folder's files in name order), the\n"
-    "      descriptor and the trailer to a copy of STUB.exe\n"
+    "      descriptor and the trailer to a copy of STUB.exe; sign it when asked\n"
+    "  qrlpack sign SETUP.exe SIGNING   sign a setup built before (replacing its signature)\n"
+    "  qrlpack align SETUP.exe          make an unsigned setup's length a multiple of 8, for\n"
+    "                                   signing with another tool\n"
     "  qrlpack list SETUP.exe           each archive record's name and size, then the descriptor\n"
     "  qrlpack verify SETUP.exe         check trailer, records and descriptor\n"
     "  qrlpack extract SETUP.exe DIR    write the archive's files and Instalar.inf into DIR\n"
     "  qrlpack --help\n"
+    "SIGNING (Authenticode, through osslsigncode; QRLPACK_OSSLSIGNCODE names another copy):\n"
+    "  --sign-cert CERT.pem --sign-key KEY.pem [--sign-pass-file FILE] [--timestamp URL]\n"
+    "      certificate chain, private key, a file holding the key's password, and an\n"
+    "      RFC 3161 time-stamp server\n"
     "exit status: 0 ok, 1 bad payload or failure, 2 usage\n";
 
 int Usage(std::ostream& err, const std::string& why) {
@@ -61,6 +69,10 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   std::vector<qrl::ArchiveEntry> records;
   std::string bytes;
   if (!OpenSetup(args[0], &payload, &records, &bytes, err)) return kExitFailure;
+  if (payload.Region().isSigned)
+    out << "signature: certificate table from byte " << payload.Region().end << " to the end\n";
+  else
+    out << "signature: none\n";
   out << "archive: " << payload.Layout().archiveSize << " bytes, " << records.size()
       << " records\n";
   for (const auto& r : records) out << "  " << r.dataSize << "\t" << U8(r.name) << "\n";
@@ -117,7 +129,8 @@ int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return Fail(err, file + ": the runtime package source \"" + U8(runtime) +
                          "\" is missing from the archive");
   out << file << ": ok: " << records.size() << " records, IDE version " << int{d.ideVersion}
-      << ", " << d.unitFiles.size() << " components\n";
+      << ", " << d.unitFiles.size() << " components" << (payload.Region().isSigned ? ", signed" : "")
+      << "\n";
   return kExitOk;
 }
 
@@ -160,12 +173,48 @@ int Extract(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   return kExitOk;
 }
 
+// Takes the signing option at args[i] (and its value) when it is one.
+// Returns false when args[i] is no signing option; sets `why` when it is one
+// without its value.
+bool TakeSignOption(const std::vector<std::string>& args, size_t& i, SignOptions* options,
+                    std::string* why) {
+  const std::string& a = args[i];
+  if (a != "--sign-cert" && a != "--sign-key" && a != "--sign-pass-file" && a != "--timestamp")
+    return false;
+  if (i + 1 >= args.size()) {
+    *why = a + " needs a value";
+    return true;
+  }
+  const std::string& value = args[++i];
+  if (a == "--sign-cert") options->certificate = PathFromUtf8(value);
+  if (a == "--sign-key") options->key = PathFromUtf8(value);
+  if (a == "--sign-pass-file") options->passwordFile = PathFromUtf8(value);
+  if (a == "--timestamp") options->timestampUrl = value;
+  return true;
+}
+
+// Signing is asked for by its certificate and key together; the other
+// signing options mean nothing without them.
+std::string CheckSignOptions(const SignOptions& o) {
+  const bool any = !o.certificate.empty() || !o.key.empty() || !o.passwordFile.empty() ||
+                   !o.timestampUrl.empty();
+  if (any && (o.certificate.empty() || o.key.empty()))
+    return "signing needs both --sign-cert and --sign-key";
+  return {};
+}
+
+bool WantsSigning(const SignOptions& o) { return !o.certificate.empty(); }
+
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   BuildRequest request;
+  SignOptions sign;
   bool stub = false, descriptor = false, output = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--stub" || a == "--descriptor" || a == "--out") {
+    std::string why;
+    if (TakeSignOption(args, i, &sign, &why)) {
+      if (!why.empty()) return Usage(err, why);
+    } else if (a == "--stub" || a == "--descriptor" || a == "--out") {
       if (i + 1 >= args.size()) return Usage(err, a + " needs a value");
       const fs::path value = PathFromUtf8(args[++i]);
       if (a == "--stub") request.stub = value, stub = true;
@@ -179,11 +228,45 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   if (!stub || !descriptor || !output) return Usage(err, "build needs --stub, --descriptor and --out");
   if (request.inputs.empty()) return Usage(err, "build needs at least one file or folder to pack");
+  if (const std::string why = CheckSignOptions(sign); !why.empty()) return Usage(err, why);
+  if (WantsSigning(sign)) request.sign = sign;
   std::string error, notes;
   const bool ok = BuildSetup(request, &error, &notes);
   err << notes;
   if (!ok) return Fail(err, "build refused: " + error);
-  out << "wrote " << PathToUtf8(request.out) << "\n";
+  out << "wrote " << PathToUtf8(request.out) << (request.sign ? ", signed" : "") << "\n";
+  return kExitOk;
+}
+
+int Sign(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  SignOptions sign;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string why;
+    if (TakeSignOption(args, i, &sign, &why)) {
+      if (!why.empty()) return Usage(err, why);
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      return Usage(err, "unknown option " + args[i]);
+    } else {
+      files.push_back(args[i]);
+    }
+  }
+  if (files.size() != 1) return Usage(err, "sign takes one setup file");
+  if (const std::string why = CheckSignOptions(sign); !why.empty()) return Usage(err, why);
+  if (!WantsSigning(sign)) return Usage(err, "sign needs --sign-cert and --sign-key");
+  const fs::path setup = PathFromUtf8(files[0]);
+  std::string error;
+  if (!SignSetup(setup, setup, sign, &error)) return Fail(err, "not signed: " + error);
+  out << "signed " << files[0] << "\n";
+  return kExitOk;
+}
+
+int Align(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return Usage(err, "align takes one setup file");
+  bool changed = false;
+  std::string error;
+  if (!AlignSetup(PathFromUtf8(args[0]), &changed, &error)) return Fail(err, error);
+  out << args[0] << (changed ? ": aligned to a multiple of 8 bytes\n" : ": already aligned or signed; unchanged\n");
   return kExitOk;
 }
 
@@ -198,6 +281,8 @@ int RunQrlpack(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitOk;
   }
   if (command == "build") return Build(rest, out, err);
+  if (command == "sign") return Sign(rest, out, err);
+  if (command == "align") return Align(rest, out, err);
   if (command == "list") return List(rest, out, err);
   if (command == "verify") return Verify(rest, out, err);
   if (command == "extract") return Extract(rest, out, err);

@@ -23,12 +23,12 @@ bool SetupPayload::Open(const std::filesystem::path& file, std::string* error) {
     *error = "cannot open it for reading";
     return false;
   }
-  unsigned char trailer[8] = {};
-  if (size >= 8 && !ReadAt(size - 8, reinterpret_cast<char*>(trailer), 8)) {
-    *error = "cannot read the payload trailer";
-    return false;
-  }
-  auto layout = qrl::ParsePayloadTrailer(size, trailer, error);
+  auto layout = qrl::LocatePayload(
+      size,
+      [this](std::uint64_t offset, unsigned char* out, std::size_t count) {
+        return ReadAt(offset, reinterpret_cast<char*>(out), count);
+      },
+      &region_, error);
   if (!layout) return false;
   layout_ = *layout;
   return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/archive_format.h"
+#include "core/payload_location.h"
 
 namespace qrlpack {
 
@@ -19,10 +20,14 @@ constexpr std::uint32_t kMaxDescriptorBytes = 16u << 20;
 
 class SetupPayload {
  public:
-  // Opens the file and checks the trailer. Records are not read yet.
+  // Opens the file and checks the trailer (before the certificate table of a
+  // signed setup). Records are not read yet.
   bool Open(const std::filesystem::path& file, std::string* error);
 
   const qrl::PayloadLayout& Layout() const { return layout_; }
+  // Where the payload ends: the file's end, or where its certificate table
+  // begins when it is signed.
+  const qrl::PayloadRegion& Region() const { return region_; }
 
   // Walks every record, checking sizes and names. On the first bad record
   // returns false with a message naming its offset in the archive.
@@ -36,13 +41,15 @@ class SetupPayload {
   bool CopyArchiveBytes(std::uint64_t offset, std::uint64_t size, std::ostream& out,
                         std::string* error);
   bool CopyDescriptor(std::ostream& out, std::string* error);
+  // Copies `size` bytes at file position `position`.
+  bool CopyAt(std::uint64_t position, std::uint64_t size, std::ostream& out, std::string* error);
 
  private:
   bool ReadAt(std::uint64_t position, char* buffer, std::size_t size);
-  bool CopyAt(std::uint64_t position, std::uint64_t size, std::ostream& out, std::string* error);
 
   std::ifstream in_;
   qrl::PayloadLayout layout_{};
+  qrl::PayloadRegion region_{};
 };
 
 }  // namespace qrlpack

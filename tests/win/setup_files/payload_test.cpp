@@ -93,6 +93,74 @@ TEST(UnpackPayload, RefusesTrailersThatDoNotFitTheFile) {
   }
 }
 
+// The setup with the sample payload and a certificate table behind it, as a
+// signer leaves it: the payload ends at a multiple of 8 bytes, the table
+// (its size given by `size`, its bytes by `table`) runs to the end.
+std::string SignedSample(const std::string& image, std::uint32_t size = 1512, std::uint32_t table = 1512) {
+  const std::string payload = SampleArchive() + SampleDescriptor() + Trailer(37065, 152);
+  std::string file = image + std::string((8 - (image.size() + payload.size()) % 8) % 8, '\0') + payload;
+  const auto offset = static_cast<std::uint32_t>(file.size());
+  file += testing::CertificateTable(table);
+  testing::SetSecurityDirectory(file, offset, size);
+  return file;
+}
+
+TEST(UnpackPayload, ReadsASignedSetupUpToItsCertificateTable) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  ASSERT_TRUE(ok) << "setup.exe not built";
+  for (const auto& [size, table] : {std::pair<std::uint32_t, std::uint32_t>{1512, 1512}, {8, 8},
+                                    {1505, 1512}}) {  // 7 bytes of padding after the table
+    SCOPED_TRACE(size);
+    ScratchFolder scratch;
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, SignedSample(image, size, table)));
+    ASSERT_NO_THROW(UnpackPayloadFrom(setup, scratch.path()));
+    EXPECT_EQ(ReadBytes(scratch / L"comps.pkg"), SampleArchive());
+    EXPECT_EQ(ReadBytes(scratch / L"instalar.inf"), SampleDescriptor());
+  }
+}
+
+TEST(UnpackPayload, RefusesCertificateTablesThatAreNotAtTheEnd) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  ASSERT_TRUE(ok) << "setup.exe not built";
+  const std::string good = SignedSample(image);
+  const auto size = static_cast<std::uint32_t>(good.size());
+  const auto table = size - 1512;
+  const struct {
+    const char* what;
+    std::uint32_t offset, size;
+  } cases[] = {
+      {"offset past the file", size + 64, 1512},
+      {"size past the file", table, 1520},
+      {"offset and size wrapping 32 bits", table, 0xFFFFFFFFu - table + 9},
+      {"pointing into the payload", table - 2000, 1512},
+      {"pointing into the payload, to the end", table - 2000, 3512},
+      {"zero size with a non-zero offset", table, 0},
+      {"zero offset with a non-zero size", 0, 1512},
+      {"ending 8 bytes before the end", table, 1504},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    std::string file = good;
+    testing::SetSecurityDirectory(file, c.offset, c.size);
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, file));
+    const std::wstring work = scratch / L"work";
+    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+    try {
+      UnpackPayloadFrom(setup, work);
+      ADD_FAILURE() << "no error";
+    } catch (const PayloadError& error) {
+      EXPECT_NE(error.Text().find(L"ausente ou danificado"), std::wstring::npos);
+    }
+    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg"));
+    EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf"));
+  }
+}
+
 TEST(UnpackPayload, ReportsFilesThatCannotBeOpenedOrWritten) {
   ScratchFolder scratch;
   const std::wstring setup = MakeSetup(scratch, SampleArchive() + SampleDescriptor() + Trailer(37065, 152));
