@@ -4,6 +4,12 @@
 #include <fstream>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/encoding.h"
+#endif
+
 #include "file_paths.h"
 #include "run_program.h"
 #include "setup_payload.h"
@@ -74,8 +80,17 @@ std::string LastLines(const std::string& text) {
 }  // namespace
 
 std::string SignerProgram() {
+#ifdef _WIN32
+  // The process's own environment, in UTF-16: the C runtime keeps a copy
+  // from the start, in the ANSI code page.
+  wchar_t chosen[32768];
+  const DWORD length = ::GetEnvironmentVariableW(L"QRLPACK_OSSLSIGNCODE", chosen, 32768);
+  if (length > 0 && length < 32768) return qrl::TextToUtf8(std::wstring(chosen, length));
+#else
   const char* chosen = std::getenv("QRLPACK_OSSLSIGNCODE");
-  return chosen && *chosen ? chosen : "osslsigncode";
+  if (chosen && *chosen) return chosen;
+#endif
+  return "osslsigncode";
 }
 
 bool AlignSetup(const fs::path& setup, bool* changed, std::string* error) {
