@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "payload/payload_fixtures.h"
-#include "qrlpack.h"
+#include "qrlpack_run.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
@@ -21,27 +21,10 @@ namespace {
 
 using testing::Filler;
 using testing::MinimalImage;
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result RunTool(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = qrlpack::RunQrlpack(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::ReadFile;
+using testing::RunTool;
+using testing::WriteFile;
+using Result = testing::ToolResult;
 
 // Runs a program of the system; its exit code, or -1 when it did not start.
 int RunSystem(const std::string& program, const std::vector<std::string>& args, std::string* output = nullptr) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "payload/payload_fixtures.h"
+#include "qrlpack_run.h"
 
 namespace fs = std::filesystem;
 
@@ -19,27 +20,11 @@ namespace {
 using testing::Filler;
 using testing::Record;
 using testing::Trailer;
+using testing::ReadFile;
+using testing::RunTool;
+using testing::WriteFile;
+using Result = testing::ToolResult;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result RunTool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int status = qrlpack::RunQrlpack(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 const std::string kStub = "MZ\x90\0stub image bytes";
 const std::string kDescriptor =

@@ -11,7 +11,7 @@
 #include "command_line.h"
 #include "core/encoding.h"
 #include "payload/payload_fixtures.h"
-#include "qrlpack.h"
+#include "qrlpack/qrlpack_run.h"
 #include "win/support/scoped_environment.h"
 
 namespace fs = std::filesystem;
@@ -19,23 +19,16 @@ namespace fs = std::filesystem;
 namespace qrl {
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::ReadFile;
+using testing::WriteFile;
 
 std::string U8(const fs::path& p) { return TextToUtf8(p.wstring()); }
 
+// The command's exit status; its messages go to `err`.
 int RunTool(const std::vector<std::string>& args, std::string* err = nullptr) {
-  std::ostringstream out, errors;
-  const int status = qrlpack::RunQrlpack(args, out, errors);
-  if (err) *err = errors.str();
-  return status;
+  const testing::ToolResult r = testing::RunTool(args);
+  if (err) *err = r.err;
+  return r.status;
 }
 
 TEST(QrlpackWindows, AccentedNamesRoundTripAndTheOutputIsReplaced) {
