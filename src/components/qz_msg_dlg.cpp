@@ -293,7 +293,26 @@ std::unique_ptr<ui::Form> TQzMsgDlg::CreateDialogForm() {
   return box;
 }
 
+namespace {
+MsgDlgAnswerer& Answerer() {
+  static MsgDlgAnswerer answerer;
+  return answerer;
+}
+}  // namespace
+
+void SetMsgDlgAnswerer(MsgDlgAnswerer answerer) { Answerer() = std::move(answerer); }
+
+int TQzMsgDlg::DefaultResult() const {
+  if (FButtons & (1u << FDefaultButton)) return kButtons[FDefaultButton].result;
+  for (int b = mbYes; b <= mbClose; ++b)
+    if (FButtons & (1u << b)) return kButtons[b].result;
+  return ui::mrNone;
+}
+
 int TQzMsgDlg::Execute() {
+  if (!FTimerMsg && Answerer()) {
+    if (const std::optional<int> answer = Answerer()(FMessageType, FText, DefaultResult())) return *answer;
+  }
   std::unique_ptr<ui::Form> box = CreateDialogForm();
   box->HandleNeeded();
   if (FStyle == msCenter) {

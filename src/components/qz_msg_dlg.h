@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,9 @@ class TQzMsgDlg : public ui::Component {
 
   // The title used when Title is empty.
   std::wstring GetDialogTitle() const;
+  // The answer Enter gives: the default button's result when the box has
+  // that button, otherwise its first button's.
+  int DefaultResult() const;
   // Builds the box from the current properties without showing it; the
   // caller owns it (it is also owned by the application).
   std::unique_ptr<ui::Form> CreateDialogForm();
@@ -137,6 +142,14 @@ class TQzMsgDlg : public ui::Component {
   // Timed boxes still counting; told when the component goes first.
   std::vector<DialogForm*> FTimedBoxes;
 };
+
+// Unattended runs answer boxes without showing them. The answerer gets the
+// box's kind, its text and the answer Enter would give; it returns the answer
+// to use, or nothing to show the box as usual. Timed boxes are never asked
+// about. One answerer for the whole program; null removes it.
+using MsgDlgAnswerer =
+    std::function<std::optional<int>(TMsgDlgType type, const std::wstring& text, int defaultResult)>;
+void SetMsgDlgAnswerer(MsgDlgAnswerer answerer);
 
 // Caption, stock glyph kind and modal result of each button, by ordinal.
 struct MsgDlgButtonInfo {

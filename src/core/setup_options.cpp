@@ -80,27 +80,33 @@ std::vector<std::wstring> SplitNames(std::wstring_view value) {
 ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
   ParsedOptions parsed;
   SetupOptions& options = parsed.options;
-  auto refuse = [&parsed](const std::wstring& text) {
-    parsed.error = text;
-    return parsed;
+  // The first fault is the one reported; the rest are still read, so that
+  // the mode and the log of a refused command line are known.
+  auto refuse = [&parsed](std::wstring text) {
+    if (parsed.error.empty()) parsed.error = std::move(text);
   };
   for (const std::wstring& arg : arguments) {
     if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-')) {
-      return refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
+      refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
+      continue;
     }
     const size_t equals = arg.find(L'=');
-    const std::wstring_view name = std::wstring_view(arg).substr(1, equals == std::wstring::npos
-                                                                         ? std::wstring::npos
-                                                                         : equals - 1);
+    const std::wstring_view name =
+        std::wstring_view(arg).substr(1, equals == std::wstring::npos ? std::wstring::npos : equals - 1);
     const SwitchInfo* info = FindSwitch(name);
-    if (!info) return refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
+    if (!info) {
+      refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
+      continue;
+    }
     const bool hasValue = equals != std::wstring::npos;
     const std::wstring value = hasValue ? arg.substr(equals + 1) : std::wstring();
     if (hasValue && !info->takesValue) {
-      return refuse(L"O parâmetro \"" + arg + L"\" não aceita um valor.");
+      refuse(L"O parâmetro \"" + arg + L"\" não aceita um valor.");
+      continue;
     }
     if (info->needsValue && value.empty()) {
-      return refuse(L"O parâmetro \"" + arg + L"\" precisa de um valor depois de \"=\".");
+      refuse(L"O parâmetro \"" + arg + L"\" precisa de um valor depois de \"=\".");
+      continue;
     }
     switch (info->which) {
       case Switch::Silent:
@@ -113,7 +119,10 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
       case Switch::Dir: options.dir = value; break;
       case Switch::Components: {
         std::vector<std::wstring> names = SplitNames(value);
-        if (names.empty()) return refuse(L"O parâmetro \"" + arg + L"\" não indica nenhum componente.");
+        if (names.empty()) {
+          refuse(L"O parâmetro \"" + arg + L"\" não indica nenhum componente.");
+          continue;
+        }
         options.components = std::move(names);
         break;
       }
@@ -127,9 +136,13 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
 }
 
 std::wstring CheckDirSwitch(std::wstring_view value) {
-  if (!IsAcceptableInstallDir(value)) return {};
+  // Programs that quote arguments the C runtime's way double the backslashes
+  // before a closing quote ("C:\QRL\\"): trailing backslashes all go.
   std::wstring dir(value);
-  if (dir.size() > 3 && dir.back() == L'\\') dir.pop_back();
+  while (dir.size() > 3 && dir.back() == L'\\') dir.pop_back();
+  if (!IsAcceptableInstallDir(dir)) return {};
+  if (dir.size() == 3) return dir;  // a drive's root keeps its backslash
+  if (dir.back() == L'\\') return {};
   return dir;
 }
 

@@ -44,7 +44,7 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
 ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments);
 
 // The destination a /DIR value names: a full path "X:\..." that the folder
-// dialog would accept, without a trailing backslash (but for a drive's
+// dialog would accept, without trailing backslashes (but for a drive's
 // root). Empty when the value is refused.
 std::wstring CheckDirSwitch(std::wstring_view value);
 

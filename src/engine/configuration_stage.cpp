@@ -14,6 +14,7 @@
 #include "engine/copy_stage.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
+#include "ui/log_file.h"
 
 namespace qrl {
 
@@ -55,6 +56,20 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
   }
   if (!ui::WriteFileSafely(path, EncodeTextLines(lines)))
     throw EngineError("cannot save " + TextToUtf8(path));
+  ui::Log(L"Gravado: " + path);
+}
+
+// A string value written through the IDE's manager, logged with the data it
+// replaces.
+void WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
+                const std::wstring& value) {
+  const bool existed = reg.ValueExists(subkey, name);
+  const std::wstring before = existed ? reg.ReadString(subkey, name, L"") : std::wstring();
+  reg.WriteString(subkey, name, value);
+  const wchar_t* root =
+      reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_CURRENT_USER\\";
+  ui::Log(L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\" = \"" + value + L"\" (antes: " +
+          (existed ? L"\"" + before + L"\"" : std::wstring(L"não existia")) + L").");
 }
 
 std::vector<bool> CheckedFlags(const InstallChoice& choice) {
@@ -109,10 +124,12 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
     dpl.push_back(ide.ReadString(subkey, kPackageDplOutput, L""));
     dcp.push_back(ide.ReadString(subkey, kPackageDcpOutput, L""));
   }
-  const OutputDirs dirs = ResolveOutputDirs(choice.version, PickLibraryValue(dpl),
-                                            PickLibraryValue(dcp), choice.ideRootDir, source,
-                                            choice.installDir);
-  return CreateOutputDirs(dirs, choice.installDir);
+  const OutputDirs dirs = CreateOutputDirs(
+      ResolveOutputDirs(choice.version, PickLibraryValue(dpl), PickLibraryValue(dcp),
+                        choice.ideRootDir, source, choice.installDir),
+      choice.installDir);
+  ui::Log(L"Pastas de saída: pacotes \"" + dirs.dplOutputDir + L"\", símbolos \"" + dirs.dcpOutputDir + L"\".");
+  return dirs;
 }
 
 // Runs one package through the compiler in the installation folder; the
@@ -123,7 +140,13 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
   if (!::SetCurrentDirectoryW(choice.installDir.c_str()))
     throw EngineError("cannot make the installation folder current");
   const std::wstring line = CompilerCommandLine(program, hasShortForm, choice.version, kind);
-  RunAndWaitToFile(line, SW_HIDE, InInstallDir(choice, CompilerLogFile(choice.version, kind)));
+  const std::wstring log = InInstallDir(choice, CompilerLogFile(choice.version, kind));
+  ui::Log(L"Compilador: " + line + L" (em \"" + choice.installDir + L"\", saída em \"" + log + L"\")");
+  DWORD exitCode = 0;
+  if (RunAndWaitToFile(line, SW_HIDE, log, &exitCode) < 0)
+    ui::LogError(L"O compilador não pôde ser iniciado (erro " + std::to_wstring(::GetLastError()) + L").");
+  else
+    ui::Log(L"O compilador terminou com o código " + std::to_wstring(exitCode) + L".");
   ::SetCurrentDirectoryW(previous.c_str());
 }
 
@@ -132,7 +155,10 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
 bool WriteRuntimePackage(const InstallChoice& choice) {
   const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Runtime));
   TextLines lines;
-  if (!LoadLines(path, lines)) return false;
+  if (!LoadLines(path, lines)) {
+    ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia.");
+    return false;
+  }
   SaveLines(path, ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
                                         CheckedFlags(choice), choice.hasSources));
   return true;
@@ -141,7 +167,10 @@ bool WriteRuntimePackage(const InstallChoice& choice) {
 bool WriteDesignPackage(const InstallChoice& choice) {
   const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design));
   TextLines lines;
-  if (!LoadLines(path, lines)) return false;
+  if (!LoadLines(path, lines)) {
+    ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia.");
+    return false;
+  }
   const auto exists = [&](const std::wstring& name) { return IsFile(InInstallDir(choice, name)); };
   SaveLines(path, ComposeDesignPackage(lines, choice.version, exists));
   return true;
@@ -218,7 +247,12 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   if (IsFile(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
     RunCompiler(choice, program, hasShortForm, PackageKind::Design);
   if (delay) delay(1500);
-  return CompilationSucceeded(before, FileAgeOf(package));
+  const bool ok = CompilationSucceeded(before, FileAgeOf(package));
+  if (ok)
+    ui::Log(L"Pacote compilado: " + package);
+  else
+    ui::LogError(L"O pacote \"" + package + L"\" não foi produzido (ou sua data não mudou).");
+  return ok;
 }
 
 void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
@@ -228,14 +262,14 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   UseIdeKey(reg, v);
 
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
-  if (IsFile(runtime)) reg.WriteString(kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
+  if (IsFile(runtime)) WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
   const std::wstring design = DesignPackagePath(v, runtime);
-  if (IsFile(design)) reg.WriteString(kKnownPackagesSubkey, design, kDesignPackageDescription);
+  if (IsFile(design)) WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription);
 
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {
     const auto merged = MergeSearchPath(reg.ReadString(subkey, SearchPathNames(v), L""), entry);
-    if (merged) reg.WriteString(subkey, SearchPathNames(v), *merged);
+    if (merged) WriteValue(reg, subkey, SearchPathNames(v), *merged);
   }
 
   std::vector<PaletteComponent> components;
@@ -251,13 +285,13 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
     const std::wstring name = PaletteValueName(suffix);
     const std::wstring value =
         BuildPaletteValue(reg.ReadString(kPaletteSubkey, name, L""), suffix, v, components);
-    if (!value.empty()) reg.WriteString(kPaletteSubkey, name, value);
+    if (!value.empty()) WriteValue(reg, kPaletteSubkey, name, value);
   }
 
   // The wizard proposes this folder on the next run.
   reg.SetRootKey(TQzRootKeys::HKeyLocalMachine);
   reg.SetKey(IdeKeyPath(v));
-  reg.WriteString(L"", kPathQrlValue, choice.installDir);
+  WriteValue(reg, L"", kPathQrlValue, choice.installDir);
 }
 
 }  // namespace qrl

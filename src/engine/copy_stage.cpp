@@ -10,6 +10,7 @@
 #include "setup/work_dir.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
+#include "ui/log_file.h"
 #include "ui/string_table.h"
 
 namespace qrl {
@@ -70,6 +71,14 @@ std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
   return {};
 }
 
+ExitCode CopyExitCode(CopyOutcome outcome) {
+  switch (outcome) {
+    case CopyOutcome::Ok: return ExitCode::Installed;
+    case CopyOutcome::Cancelled: return ExitCode::CancelledDuring;
+    default: return ExitCode::InstallError;
+  }
+}
+
 namespace {
 
 bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const std::wstring& sourceDir,
@@ -81,12 +90,21 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   // The help file is named by no component, yet its pass is there to copy it.
   const bool helpFile = TextEquals(fileName, kHelpFileName);
   const auto isChecked = [&job](std::size_t i) { return job.isChecked && job.isChecked(static_cast<int>(i)); };
-  if (!helpFile && !IsFileWanted(fileName, job.version, units, isChecked)) return true;
+  if (!helpFile && !IsFileWanted(fileName, job.version, units, isChecked)) {
+    ui::Log(L"Ignorado: " + fileName + L" (não pertence a um componente escolhido).");
+    return true;
+  }
 
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
-  return ui::CopyFileSafely(JoinPath(sourceDir, fileName), target);
+  if (ui::CopyFileSafely(JoinPath(sourceDir, fileName), target)) {
+    ui::Log(L"Copiado: " + target);
+    return true;
+  }
+  ui::LogError(L"Falha ao copiar " + fileName + L" para \"" + target + L"\" (erro " +
+               std::to_wstring(::GetLastError()) + L").");
+  return false;
 }
 
 }  // namespace
@@ -132,12 +150,20 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
   } removeWork{work};
 
   int count = 0;
-  if (!ExtractPackage(packageFile, work, count)) return CopyOutcome::ArchiveError;
+  if (!ExtractPackage(packageFile, work, count)) {
+    ui::LogError(L"O arquivo \"" + packageFile + L"\" não pôde ser lido.");
+    return CopyOutcome::ArchiveError;
+  }
+  ui::Log(std::to_wstring(count) + L" arquivos extraídos em \"" + work + L"\".");
   if (cb.setProgress) cb.setProgress(0, count);
   switch (CheckInstallPath(job.installDir, FileNamesIn(work))) {
     case InstallPathCheck::Ok: break;
-    case InstallPathCheck::NotAnsi: return CopyOutcome::InstallDirNotAnsi;
-    case InstallPathCheck::TooLong: return CopyOutcome::InstallDirTooLong;
+    case InstallPathCheck::NotAnsi:
+      ui::LogError(L"O destino contém caracteres fora da página de código do Delphi.");
+      return CopyOutcome::InstallDirNotAnsi;
+    case InstallPathCheck::TooLong:
+      ui::LogError(L"O destino é longo demais para as ferramentas do Delphi.");
+      return CopyOutcome::InstallDirTooLong;
   }
 
   const auto inArchive = [&](const std::wstring& name) { return IsFile(JoinPath(work, name)); };
@@ -149,6 +175,10 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
     if (!ok) break;
     if (CopyStepApplies(step, inArchive, inInstallDir))
       ok = CopyFilesByMask(job, work, job.installDir, step.mask);
+    else
+      ui::Log(L"Arquivos " + step.mask + L" não copiados: " +
+              (inArchive(step.probeFile) ? step.probeFile + L" já está no destino e é mantido."
+                                         : step.probeFile + L" não veio no pacote."));
   }
   if (cb.setProgress) cb.setProgress(count, count);
   if (ok) return CopyOutcome::Ok;

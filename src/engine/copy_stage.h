@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit_codes.h"
 #include "core/path_shortening.h"
 
 namespace qrl {
@@ -49,6 +50,8 @@ enum class CopyOutcome {
 
 // The user's message for an outcome; empty for Ok.
 std::wstring CopyOutcomeMessage(CopyOutcome outcome);
+// The setup's exit code for an outcome.
+ExitCode CopyExitCode(CopyOutcome outcome);
 
 // One file unless it belongs to an unchecked component. True when copied or
 // skipped; false when cancelled or the copy failed (the old file stays whole).

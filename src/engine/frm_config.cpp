@@ -2,13 +2,18 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "components/delay.h"
 #include "core/compile_command.h"
+#include "core/encoding.h"
+#include "core/manual_guide.h"
 #include "core/text_functions.h"
 #include "engine/frm_inst_manual.h"
 #include "setup/setup_state.h"
 #include "ui/application.h"
 #include "ui/gdi/font.h"
+#include "ui/log_file.h"
 #include "ui/string_table.h"
 
 namespace qrl {
@@ -77,21 +82,46 @@ StageRegistry TFrmConfig::Registry() const {
 
 void TFrmConfig::Timer1Timer(ui::Component*) {
   Timer1->SetEnabled(false);
-  ConfigOk = true;
-  try {
-    RunConfiguration();
-  } catch (...) {
-    // Whatever went wrong, the user gets one message and nothing more runs.
-    ConfigOk = false;
-    MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
-  }
-  Hide();
-  GetSetupState().SkipQuitConfirm = true;
-  if (ConfigOk) MsgDlg1->MsgInformation(ui::ResString(L"InstallSuccess"));
+  quiet_ = false;
+  RunStage();
   Close();
 }
 
+void TFrmConfig::RunQuietly() {
+  quiet_ = true;
+  RunStage();
+}
+
+void TFrmConfig::RunStage() {
+  SetupState& state = GetSetupState();
+  ConfigOk = true;
+  // Set by the step that fails, else success at the end.
+  state.Outcome = ExitCode::InstallError;
+  try {
+    RunConfiguration();
+  } catch (const std::exception& error) {
+    // Whatever went wrong, the user gets one message and nothing more runs;
+    // the cause is kept for whoever reads the log or the debugger's output.
+    ConfigOk = false;
+    state.Outcome = ExitCode::InstallError;
+    ui::LogError(L"Erro na configuração: " + Utf8ToText(error.what()));
+    MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
+  } catch (...) {
+    ConfigOk = false;
+    state.Outcome = ExitCode::InstallError;
+    ui::LogError(L"Erro desconhecido na configuração.");
+    MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
+  }
+  if (!quiet_) Hide();
+  state.SkipQuitConfirm = true;
+  if (ConfigOk) {
+    state.Outcome = ExitCode::Installed;
+    MsgDlg1->MsgInformation(ui::ResString(L"InstallSuccess"));
+  }
+}
+
 void TFrmConfig::StepDone(ui::Label* mark, ui::Label* line, ui::Label* next) {
+  if (quiet_) return;
   mark->SetCaption(ui::ResString(L"StepDone"));
   SetBold(line, false);
   if (next) SetBold(next, true);
@@ -112,12 +142,12 @@ void TFrmConfig::RunConfiguration() {
   if (ConfigOk) {
     CompileLibrary();
     StepDone(LabStep2, Label2, Label3);
-    Delay(1000);
+    if (!quiet_) Delay(1000);  // so that a person sees the mark
   }
   if (ConfigOk) {
     RegisterInIde();
     StepDone(LabStep3, Label3, nullptr);
-    Delay(1000);
+    if (!quiet_) Delay(1000);
   }
 }
 
@@ -125,23 +155,38 @@ void TFrmConfig::WriteRuntimePackage() {
   if (qrl::WriteRuntimePackage(Choice())) return;
   MsgDlg1->MsgError(ui::ResString(L"PackageSourceError"));
   ConfigOk = false;
+  GetSetupState().Outcome = ExitCode::InstallError;
 }
 
 void TFrmConfig::WriteDesignPackage() {
   if (qrl::WriteDesignPackage(Choice())) return;
   MsgDlg1->MsgError(ui::ResString(L"PackageSourceError"));
   ConfigOk = false;
+  GetSetupState().Outcome = ExitCode::InstallError;
 }
 
 void TFrmConfig::FillCompilerConfigs() { qrl::FillCompilerConfigs(Choice(), Dirs()); }
 
 void TFrmConfig::CompileLibrary() {
-  if (qrl::CompileLibrary(Choice(), Dirs(), [](int ms) { Delay(static_cast<unsigned long>(ms)); }))
+  // The pauses only let a person watch the steps; nothing waits on them.
+  std::function<void(int)> pause;
+  if (!quiet_) pause = [](int ms) { Delay(static_cast<unsigned long>(ms)); };
+  if (qrl::CompileLibrary(Choice(), Dirs(), pause)) return;
+  ConfigOk = false;
+  SetupState& state = GetSetupState();
+  state.Outcome = ExitCode::CompileFailed;
+  if (state.Options.Unattended()) {
+    // Nobody is there to read the guide on screen: it goes to the log.
+    std::wstring guide;
+    for (const std::wstring& line :
+         FillGuide(GuideLines(GuideTextFor(state.IdeVersion)), state.IdeVersion, state.InstallDir))
+      guide += L"\r\n" + line;
+    ui::LogError(L"A compilação falhou; os arquivos estão no destino. Instalação manual:" + guide);
     return;
+  }
   Hide();
   MsgDlg1->MsgWarning(ui::ResString(L"ManualInstallWarning"));
   if (FrmInstManual) FrmInstManual->ShowModal();
-  ConfigOk = false;
 }
 
 void TFrmConfig::RegisterInIde() { qrl::RegisterInIde(Choice(), Dirs(), Registry()); }

@@ -21,6 +21,10 @@ class TFrmConfig : public StageForm {
   explicit TFrmConfig(ui::Component* owner);
   std::wstring_view ClassName() const override { return L"TFrmConfig"; }
 
+  // The stage without its window, for a setup that shows none: no marks, no
+  // pauses, no guide form (its text goes to the log).
+  void RunQuietly();
+
   void RunConfiguration();
   void WriteRuntimePackage();
   void WriteDesignPackage();
@@ -54,11 +58,13 @@ class TFrmConfig : public StageForm {
   void FormCreate(ui::Component* sender) override;
   void FormShow(ui::Component* sender) override;
   void Timer1Timer(ui::Component* sender);
+  void RunStage();
   // The step's mark set, its line back to regular and the next line bold.
   void StepDone(ui::Label* mark, ui::Label* line, ui::Label* next);
   InstallChoice Choice() const;
   StageRegistry Registry() const;
   OutputDirs Dirs() const { return {DplOutputDir, DcpOutputDir}; }
+  bool quiet_ = false;
 };
 
 extern TFrmConfig* FrmConfig;

@@ -2,6 +2,7 @@
 
 #include "setup/setup_state.h"
 #include "ui/application.h"
+#include "ui/log_file.h"
 
 namespace qrl {
 
@@ -36,13 +37,14 @@ void TFrmCopiar::FormShow(ui::Component*) {
 
 void TFrmCopiar::BtnCancelarClick(ui::Component*) { CopyCancelled = true; }
 
-CopyJob TFrmCopiar::MakeJob() {
+CopyJob TFrmCopiar::MakeJob(bool quiet) {
   const SetupState& state = GetSetupState();
   CopyJob job;
   job.version = state.IdeVersion;
   job.installDir = state.InstallDir;
   job.unitFiles = state.UnitFiles.value_or(std::vector<std::wstring>{});
   job.isChecked = [](int entry) { return IsComponentChecked(entry); };
+  if (quiet) return job;
   CopyCallbacks& cb = job.callbacks;
   cb.setProgress = [this](int position, int maximum) {
     NGauge1->SetRange(0, maximum);
@@ -69,14 +71,30 @@ bool TFrmCopiar::CopyComponentFile(const std::wstring& SourceDir, const std::wst
   return qrl::CopyComponentFile(MakeJob(), SourceDir, DestDir, FileName);
 }
 
+ui::ModalResult TFrmCopiar::RunStage(bool quiet) {
+  SetupState& state = GetSetupState();
+  ui::Log(L"Cópia dos arquivos para \"" + state.InstallDir + L"\".");
+  const CopyOutcome outcome = RunCopyStage(MakeJob(quiet), state.PackageFile);
+  state.Outcome = CopyExitCode(outcome);
+  const std::wstring message = CopyOutcomeMessage(outcome);
+  if (!message.empty()) MsgDlg1->MsgError(message);
+  ui::Log(outcome == CopyOutcome::Ok ? L"Cópia concluída." : L"A cópia não foi concluída.");
+  return outcome == CopyOutcome::Ok ? ui::mrOk : ui::mrCancel;
+}
+
+ui::ModalResult TFrmCopiar::RunQuietly() {
+  CopyCancelled = false;
+  return RunStage(true);
+}
+
 void TFrmCopiar::Timer1Timer(ui::Component*) {
   Timer1->SetEnabled(false);
   // Cancelled before the first tick: the form is gone and nothing was done.
-  if (!Visible()) return;
-  const CopyOutcome outcome = RunCopyStage(MakeJob(), GetSetupState().PackageFile);
-  const std::wstring message = CopyOutcomeMessage(outcome);
-  if (!message.empty()) MsgDlg1->MsgError(message);
-  SetModalResult(outcome == CopyOutcome::Ok ? ui::mrOk : ui::mrCancel);
+  if (!Visible()) {
+    GetSetupState().Outcome = ExitCode::CancelledDuring;
+    return;
+  }
+  SetModalResult(RunStage(false));
 }
 
 }  // namespace qrl

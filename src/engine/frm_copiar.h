@@ -25,6 +25,11 @@ class TFrmCopiar : public StageForm {
   bool CopyComponentFile(const std::wstring& SourceDir, const std::wstring& DestDir,
                          const std::wstring& FileName);
 
+  // The stage without its window, for a setup that shows none: no progress,
+  // no pauses; messages go where the setup's mode sends them. OK or Cancel,
+  // as the form's modal result would be.
+  ui::ModalResult RunQuietly();
+
   // Set by "&Cancelar"; the copy stops before the next file.
   bool CopyCancelled = false;
 
@@ -39,8 +44,10 @@ class TFrmCopiar : public StageForm {
   void FormShow(ui::Component* sender) override;
   void Timer1Timer(ui::Component* sender);
   void BtnCancelarClick(ui::Component* sender);
-  // The job as the wizard left it, reporting to this form.
-  CopyJob MakeJob();
+  // The job as the wizard left it, reporting to this form (or, quiet, to
+  // nothing).
+  CopyJob MakeJob(bool quiet = false);
+  ui::ModalResult RunStage(bool quiet);
 };
 
 extern TFrmCopiar* FrmCopiar;

@@ -1,6 +1,8 @@
 #include "setup/frm_fundo.h"
 
 #include "setup/frm_main.h"
+#include "setup/setup_state.h"
+#include "setup/unattended_install.h"
 #include "ui/application.h"
 #include "ui/string_table.h"
 
@@ -23,7 +25,11 @@ void TFrmFundo::FormCreate(ui::Component*) {
 void TFrmFundo::Timer1Timer(ui::Component*) {
   if (!FFormsCreated) return;
   Timer1->SetEnabled(false);
-  if (FrmMain) FrmMain->ShowModal();
+  SetupState& state = GetSetupState();
+  if (state.Options.Unattended())
+    state.Outcome = RunUnattendedInstall();
+  else if (FrmMain)
+    FrmMain->ShowModal();
   ui::GetApplication().Terminate();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/form_reader.h"
 #include "ui/gdi/font.h"
 #include "ui/handles.h"
+#include "ui/log_file.h"
 #include "ui/string_table.h"
 
 namespace qrl {
@@ -113,15 +114,21 @@ void TFrmMain::FormCreate(ui::Component*) {
 
   work_dir_ = CreateWorkDir();
   if (work_dir_.empty()) {
+    state.Outcome = ExitCode::CannotStart;
+    ui::LogError(L"Não foi possível criar a pasta de trabalho na pasta temporária.");
     MsgDlg1->MsgError(ui::ResString(L"WorkDirError"));
     return;
   }
+  ui::Log(L"Pasta de trabalho: " + work_dir_);
   try {
     UnpackPayload(work_dir_);
   } catch (const PayloadError& error) {
+    state.Outcome = ExitCode::CannotStart;
+    // The framework's error box; an unattended setup logs it instead.
     ui::GetApplication().HandleException(error);
     return;
   }
+  ui::Log(L"Conteúdo da instalação extraído: comps.pkg e instalar.inf.");
   state.PackageFile = JoinPath(work_dir_, L"Comps.pkg");
   if (!FileExists(JoinPath(work_dir_, L"Instalar.inf"))) return;
   ReadDescriptor(work_dir_);
@@ -150,10 +157,14 @@ void TFrmMain::ReadIdeKey() {
   if (HasRow(state.IdeVersion)) RegMan->SetKey(IdeKeyPath(state.IdeVersion));
   state.IdeRootDir = RegMan->ReadString(L"", L"RootDir", L"");
   state.InstallDir = RegMan->ReadString(L"", L"PathQRL", L"");
-  if (!state.InstallDir.empty())
+  state.InstallDirFixed = !state.InstallDir.empty();
+  if (state.InstallDirFixed)
     BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays
   else
     state.InstallDir = DefaultInstallDir(state.IdeVersion);
+  ui::Log(L"Delphi " + std::to_wstring(state.IdeVersion) + L": RootDir \"" + state.IdeRootDir +
+          L"\"; destino " + (state.InstallDirFixed ? L"da instalação anterior" : L"padrão") + L" \"" +
+          state.InstallDir + L"\".");
 }
 
 void TFrmMain::SetUpPages() {
@@ -188,25 +199,56 @@ bool TFrmMain::AnyComponentChecked() const {
   return false;
 }
 
-void TFrmMain::FormShow(ui::Component*) {
-  SetActiveControl(BtnAvancar);
+bool TFrmMain::RunStartChecks() {
   SetupState& state = GetSetupState();
   const StartCheck check =
       CheckStart(state.IdeVersion, state.UnitFiles ? state.UnitFiles->size() : 0, state.ComponentCount(),
                  state.IdeRootDir, !state.PackageFile.empty() && FileExists(state.PackageFile));
   std::wstring text;
   switch (check) {
-    case StartCheck::Ok: return;
-    case StartCheck::DescriptorDamaged: text = Fatal(L"DescriptorDamaged"); break;
+    case StartCheck::Ok: return true;
+    case StartCheck::DescriptorDamaged:
+      text = Fatal(L"DescriptorDamaged");
+      state.Outcome = ExitCode::CannotStart;
+      break;
     case StartCheck::IdeMissing:
       text = FillPlaceholders(ui::ResString(L"IdeMissing"), {IdeDisplayName(state.IdeVersion)}) +
              ui::ResString(L"FatalSuffix");
+      state.Outcome = ExitCode::PrerequisiteMissing;
       break;
-    case StartCheck::PackageMissing: text = Fatal(L"PackageMissing"); break;
+    case StartCheck::PackageMissing:
+      text = Fatal(L"PackageMissing");
+      state.Outcome = ExitCode::CannotStart;
+      break;
   }
   MsgDlg1->MsgError(text);
   state.SkipQuitConfirm = true;
-  ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+  return false;
+}
+
+void TFrmMain::FormShow(ui::Component*) {
+  SetActiveControl(BtnAvancar);
+  if (!RunStartChecks()) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void TFrmMain::ChooseComponents(const std::vector<bool>& chosenEntries) {
+  for (size_t item = 0; item < item_entries_.size(); ++item) {
+    const int entry = item_entries_[item];
+    ListBoxComps->SetChecked(static_cast<int>(item),
+                            entry >= 0 && static_cast<size_t>(entry) < chosenEntries.size() && chosenEntries[entry]);
+  }
+}
+
+void TFrmMain::InstallWithoutWizard() {
+  RunInstallStages();
+  RemoveWorkDir();
+}
+
+void TFrmMain::RemoveWorkDir() {
+  if (work_dir_.empty()) return;
+  DeleteFiles(work_dir_, L"*.*");
+  ::RemoveDirectoryW(work_dir_.c_str());
+  work_dir_.clear();
 }
 
 void TFrmMain::ShowPage(int page) {
@@ -294,10 +336,7 @@ void TFrmMain::FormCloseQuery(ui::Component*, bool& canClose) {
     }
     return;
   }
-  if (!work_dir_.empty()) {
-    DeleteFiles(work_dir_, L"*.*");
-    ::RemoveDirectoryW(work_dir_.c_str());
-  }
+  RemoveWorkDir();
 }
 
 void TFrmMain::FormClose(ui::Component*, ui::CloseAction&) {

@@ -30,6 +30,16 @@ class TFrmMain : public ui::Form {
   int PageIndex() const { return PgCtrl->ActivePageIndex(); }
   // Fills the summary from its template.
   void AdicConfigInfo();
+  // The start checks: true when the installation can go on; otherwise the
+  // failure's message was given and the outcome set.
+  bool RunStartChecks();
+  // Checks exactly the components whose descriptor entries are chosen.
+  void ChooseComponents(const std::vector<bool>& chosenEntries);
+  // What "&Instalar" does, for a setup that runs without the wizard: the
+  // stages, then the work folder removed.
+  void InstallWithoutWizard();
+  // Removes the work folder (and its files); nothing when there is none.
+  void RemoveWorkDir();
   void WndProc(ui::Message& msg) override;
 
   TQzPanel* Panel1 = nullptr;

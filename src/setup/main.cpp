@@ -1,6 +1,7 @@
 // Program entry of the setup: the forms, created once and owned by the
 // application, then the message loop. The invisible main form shows the
-// wizard; the program ends when the wizard closes.
+// wizard, or, in a silent run, starts the installation without it; the
+// program ends when that is over, with the exit code of its outcome.
 #include <windows.h>
 
 #include "components/lib_functions.h"
@@ -13,7 +14,10 @@
 #include "setup/frm_sel_dir.h"
 #include "setup/install_stages.h"
 #include "setup/setup_classes.h"
+#include "setup/setup_state.h"
+#include "setup/unattended_install.h"
 #include "ui/application.h"
+#include "ui/log_file.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // DLLs only from the system folder, never from the download folder the
@@ -23,26 +27,42 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   qrl::RegisterSetupClasses();
   qrl::ui::Application& app = qrl::ui::GetApplication();
   app.SetMainFormOnTaskBar(true);
+  qrl::SetupState& state = qrl::GetSetupState();
   try {
     qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
+    // The host form carries the skin: boxes about the command line are
+    // painted like every other.
+    if (const auto early = qrl::StartFromCommandLine()) return qrl::FinishRun(*early);
+    const qrl::SetupMode mode = state.Options.mode;
     // The wizard's creation unpacks the payload; it uses none of the forms
     // after it.
     qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
-    // The wizard's windows are made now, while the host form's timer runs,
-    // instead of after its tick when the wizard is shown.
-    qrl::FrmMain->HandleNeeded();
+    if (mode != qrl::SetupMode::VerySilent) {
+      // The wizard's windows are made now, while the host form's timer runs,
+      // instead of after its tick when the wizard is shown.
+      qrl::FrmMain->HandleNeeded();
+    }
     qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
     qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
     qrl::FrmCopiar = app.CreateForm<qrl::TFrmCopiar>();
     qrl::FrmConfig = app.CreateForm<qrl::TFrmConfig>();
     qrl::FrmInstManual = app.CreateForm<qrl::TFrmInstManual>();
+    if (mode == qrl::SetupMode::VerySilent) {
+      // No window at all: the stages run here, without forms on show.
+      qrl::SetInstallStages({[] { return qrl::FrmCopiar->RunQuietly(); },
+                             [] { qrl::FrmConfig->RunQuietly(); }});
+      qrl::OpenDefaultLog();
+      return qrl::FinishRun(qrl::RunUnattendedInstall());
+    }
     qrl::SetInstallStages({[] { return qrl::FrmCopiar->ShowModal(); },
                            [] { qrl::FrmConfig->ShowModal(); }});
+    if (mode == qrl::SetupMode::Silent) qrl::OpenDefaultLog();
     fundo->FormsCreated();
   } catch (const std::exception& error) {
+    qrl::ui::LogError(L"A instalação não pôde começar.");
     app.HandleException(error);
-    return 1;
+    return qrl::FinishRun(qrl::ExitCode::CannotStart);
   }
   app.Run();
-  return 0;
+  return qrl::FinishRun(state.Outcome);
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/exit_codes.h"
+#include "core/setup_options.h"
+
 namespace qrl {
 
 struct SetupState {
@@ -21,6 +24,12 @@ struct SetupState {
   std::optional<std::vector<std::wstring>> ComponentNames;
   std::optional<std::vector<std::wstring>> PaletteNames;
   bool SkipQuitConfirm = false;
+  // The destination is an earlier installation's (PathQRL): it cannot change.
+  bool InstallDirFixed = false;
+  // How the setup was started, from its command line.
+  SetupOptions Options;
+  // What the program's exit code reports; each stage sets it as it ends.
+  ExitCode Outcome = ExitCode::CancelledBefore;
 
   // Readers count an absent list as empty.
   std::size_t ComponentCount() const { return ComponentNames ? ComponentNames->size() : 0; }

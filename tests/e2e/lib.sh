@@ -2,13 +2,17 @@
 # background and work its windows like a person with the driver qrldrive.
 # Source it from bash, then:
 #   e2e_init NAME                 set up (screenshot folder, clean-up on exit)
-#   e2e_start PROGRAM [ARGS...]   start it in the background under Wine
+#   e2e_start PROGRAM [ARGS...]   start it in the background under Wine, through
+#                                 qrllaunch (CreateProcessW from a Windows program
+#                                 that only waits, as deployment tools start it)
 #   e2e_wait_window CAPTION       ... e2e_press CAPTION BUTTON ... e2e_shot CAPTION NAME
 #   e2e_wait_exit                 wait for it to end; its exit code in E2E_EXIT and returned
 # Every helper but e2e_drive, e2e_text and e2e_items ends the test through
 # e2e_fail when its condition is not met within the time limit.
 # Settings: QRL_BUILD (build/win), QRL_SOURCE, E2E_TIMEOUT (seconds per wait,
-# 20), E2E_SHOTS (screenshot folder, $QRL_BUILD/e2e-shots/NAME).
+# 20), E2E_SHOTS (screenshot folder, $QRL_BUILD/e2e-shots/NAME),
+# E2E_WINE_BUILD (a folder with wine/prefix and wine/display whose prefix
+# programs run in instead of the build's; the tools stay the build's).
 
 e2e_init() {
   E2E_NAME="$1"
@@ -45,15 +49,15 @@ e2e_unix_path() {
   rest="${p:2}"
   case "$drive" in
     z) echo "$rest" ;;
-    c) echo "$E2E_BUILD/wine/prefix/drive_c$rest" ;;
-    *) echo "$E2E_BUILD/wine/prefix/dosdevices/$drive:$rest" ;;
+    c) echo "${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix/drive_c$rest" ;;
+    *) echo "${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix/dosdevices/$drive:$rest" ;;
   esac
 }
 # The user's temporary folder of the prefix (where the setup makes qrl<N>).
 e2e_temp_dir() {
   local d
-  for d in "$E2E_BUILD/wine/prefix/drive_c/users/$(id -un)/Temp" \
-           "$E2E_BUILD/wine/prefix/drive_c/users/$(id -un)/AppData/Local/Temp"; do
+  local prefix="${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix"
+  for d in "$prefix/drive_c/users/$(id -un)/Temp" "$prefix/drive_c/users/$(id -un)/AppData/Local/Temp"; do
     [ -d "$d" ] && { echo "$d"; return 0; }
   done
   return 1
@@ -61,14 +65,18 @@ e2e_temp_dir() {
 
 # Runs a Windows program under the build's Wine prefix, in the foreground.
 e2e_wine() {
-  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" --build "$E2E_BUILD" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
+  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" --build "${E2E_WINE_BUILD:-$E2E_BUILD}" \
+    --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
 }
 
 e2e_start() {
   [ -z "$E2E_PID" ] || e2e_fail "a program is already running"
-  e2e_wine "$@" >"$E2E_SHOTS/program.log" 2>&1 &
+  local program="$1"
+  shift
+  case "$program" in /*) program="$(e2e_win_path "$program")" ;; esac
+  e2e_wine "$E2E_BUILD/tools/qrllaunch.exe" "$program" "$@" >"$E2E_SHOTS/program.log" 2>&1 &
   E2E_PID=$!
-  e2e_log "started $(basename "$1")"
+  e2e_log "started $(basename "${program//\\//}") $*"
 }
 
 # e2e_wait_exit [SECONDS]: the program's exit code, in E2E_EXIT and returned.
@@ -85,6 +93,13 @@ e2e_wait_exit() {
   wait "$E2E_PID" || E2E_EXIT=$?
   E2E_PID=""
   return "$E2E_EXIT"
+}
+
+# e2e_expect_exit CODE [SECONDS]: waits for the end and fails unless the
+# program ended with CODE.
+e2e_expect_exit() {
+  e2e_wait_exit "${2:-$E2E_TIMEOUT}"
+  [ "$E2E_EXIT" = "$1" ] || e2e_fail "exit code $E2E_EXIT, expected $1"
 }
 
 # Ends the program if it still runs (only the one this test started).

@@ -84,12 +84,13 @@ expect_summary_line() {
   echo "$summary" | grep -qxF -- "$1" || e2e_fail "$2: $summary"
 }
 
-# Cancel, then "&Sair" in the quit dialog: the setup ends with code 0.
+# Cancel, then "&Sair" in the quit dialog: the setup ends with code 2,
+# cancelled before installing.
 leave_by_sair() {
   e2e_press "$wizard" "&Cancelar"
   e2e_wait_window "$quit"
   e2e_press "$quit" "&Sair"
-  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  e2e_expect_exit 2
 }
 
 case "$case_name" in
@@ -239,16 +240,18 @@ EOS
   e2e_key "$wizard" Esc
   e2e_wait_window "$quit"
   e2e_key "$quit" Esc
-  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  e2e_expect_exit 2
   ;;
 damaged | noide)
   if [ "$case_name" = damaged ]; then
     ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
     pack_setup 8
     message="O arquivo de informações da instalação parece estar danificado ou corrompido."
+    code=1  # the setup could not start
   else
     pack_setup 12
     message="O Delphi 2009 parece não estar corretamente instalado neste computador."
+    code=3  # the target IDE is missing
   fi
   e2e_start "$work/setup.exe"
   e2e_wait_window "Erro"
@@ -258,7 +261,7 @@ damaged | noide)
   dir="$(work_dirs)"
   [ -n "$dir" ] || e2e_fail "no work folder while the message shows"
   e2e_key "Erro" Enter
-  e2e_wait_exit || e2e_fail "exit code $E2E_EXIT"
+  e2e_expect_exit "$code"
   [ ! -e "$dir" ] || e2e_fail "work folder $dir left behind"
   ;;
 *) e2e_fail "unknown case $case_name" ;;

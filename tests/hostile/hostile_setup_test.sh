@@ -111,7 +111,15 @@ while IFS=$'\t' read -r name what; do
     ;;
   *) e2e_fail "$name: unknown expectation $what" ;;
   esac
-  e2e_wait_exit || e2e_fail "$name: exit code $E2E_EXIT"
+  # A damaged payload means the setup could not start; a wizard left before
+  # installing, cancelled; an archive that fails in the copy stage, an error.
+  case "$what" in
+  payload | damaged) expected=1 ;;
+  wizard) expected=2 ;;
+  archive) expected=4 ;;
+  esac
+  e2e_wait_exit
+  [ "$E2E_EXIT" = "$expected" ] || e2e_fail "$name: exit code $E2E_EXIT, expected $expected"
   [ -z "$(work_dirs)" ] || e2e_fail "$name: work folder left: $(work_dirs)"
   after="$(snapshot)"
   if [ "$before" != "$after" ]; then

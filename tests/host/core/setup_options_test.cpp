@@ -101,6 +101,16 @@ TEST(ParseSetupOptions, BadSwitchesAreRefusedNamingThemselves) {
   }
 }
 
+TEST(ParseSetupOptions, ARefusedLineStillTellsItsModeAndLog) {
+  const ParsedOptions parsed =
+      ParseSetupOptions({L"/VERYSILENT", L"/NORESTART", L"/DIR=", L"/LOG=C:\\x.log", L"/SUPPRESSMSGBOXES"});
+  EXPECT_NE(parsed.error.find(L"/NORESTART"), std::wstring::npos) << "the first fault is reported";
+  EXPECT_EQ(parsed.options.mode, SetupMode::VerySilent);
+  EXPECT_TRUE(parsed.options.suppressMsgBoxes);
+  EXPECT_EQ(parsed.options.logFile, L"C:\\x.log");
+  EXPECT_FALSE(parsed.options.dir.has_value());
+}
+
 TEST(CheckDirSwitch, AcceptsWhatTheFolderDialogAccepts) {
   struct Case {
     const wchar_t* value;
@@ -111,6 +121,9 @@ TEST(CheckDirSwitch, AcceptsWhatTheFolderDialogAccepts) {
       {L"C:\\QRL\\", L"C:\\QRL"},
       {L"d:\\Program Files\\QRL Library", L"d:\\Program Files\\QRL Library"},
       {L"C:\\", L"C:\\"},
+      {L"C:\\\\", L"C:\\"},
+      // As a program quoting the C runtime's way passes "C:\QRL\".
+      {L"C:\\QRL\\\\", L"C:\\QRL"},
       {L"C:\\Área de trabalho\\QRL", L"C:\\Área de trabalho\\QRL"},
       {L"QRL", L""},                 // relative
       {L"\\QRL", L""},               // no drive

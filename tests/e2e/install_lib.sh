@@ -1,0 +1,339 @@
+# Whole installations into the substitute IDE: the setups packed per version,
+# the IDE seeded as an installed one looks, the wizard walked to "&Instalar",
+# and what a finished installation must have left. Sourced by the end-to-end
+# tests after lib.sh and e2e_init.
+work="$E2E_SHOTS/work"
+rm -rf "$work"
+mkdir -p "$work"
+# Packed setups are shared by the cases of one version.
+packs="$E2E_BUILD/e2e-shots/install-packs"
+mkdir -p "$packs"
+
+ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
+dump() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" dump --version "$1" | tr -d '\r'; }
+
+temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
+work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' -type d | sort; }
+clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
+
+display_name() {
+  case "$1" in
+  3) echo "Delphi 3" ;; 7) echo "Delphi 7" ;; 10) echo "Delphi 2006" ;; 11) echo "Delphi 2007" ;;
+  14) echo "Delphi 2010" ;; 16) echo "Delphi XE2" ;; *) e2e_fail "no name for version $1" ;;
+  esac
+}
+
+# pack_setup VERSION [VARIANT]: the demo library as the setup for VERSION, its
+# package files named for that version; VARIANT "fill" adds many small
+# design units (a copy long enough to interrupt), "badcfg" a runtime
+# configuration with a switch that cannot be filled. Echoes the setup's path.
+pack_setup() {
+  local v="$1" variant="${2:-plain}" out lib f
+  out="$packs/setup-$v-$variant.exe"
+  if [ -f "$out" ] && [ "$out" -nt "$E2E_BUILD/setup.exe" ] && [ "$out" -nt "$0" ]; then
+    echo "$out"
+    return
+  fi
+  lib="$packs/lib-$v-$variant"
+  rm -rf "$lib"
+  mkdir -p "$lib"
+  for f in "$E2E_SOURCE"/demo/library/*; do
+    local name
+    name="$(basename "$f" | sed "s/QRLLib140/QRLLib${v}0/; s/QRLDsg140/QRLDsg${v}0/")"
+    sed "s/QRLLib140/QRLLib${v}0/g; s/QRLDsg140/QRLDsg${v}0/g" "$f" >"$lib/$name"
+  done
+  case "$variant" in
+  fill)
+    for i in $(seq -w 1 1500); do printf 'unit XFill%sDsg;\r\n' "$i" >"$lib/XFill${i}Dsg.pas"; done
+    ;;
+  badcfg) printf -- '-LE"%%s"\r\n-LN"%%s"\r\n-K%%d\r\n' >"$lib/QRLLib${v}0.cfg" ;;
+  esac
+  sed "s/^Version=.*/Version=$v/" "$E2E_SOURCE/demo/Instalar.inf" >"$lib.inf"
+  local host_pack="$E2E_SOURCE/build/host/qrlpack"
+  if [ -x "$host_pack" ]; then
+    "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$out" "$lib" \
+      >/dev/null || e2e_fail "qrlpack"
+  else
+    e2e_wine "$E2E_BUILD/qrlpack.exe" build --stub "$(e2e_win_path "$E2E_BUILD/setup.exe")" \
+      --descriptor "$(e2e_win_path "$lib.inf")" --out "$(e2e_win_path "$out")" \
+      "$(e2e_win_path "$lib")" >/dev/null || e2e_fail "qrlpack"
+  fi
+  echo "$out"
+}
+
+# The IDE of a version as an installed one looks: its folder, the output
+# folders with the version's macro, an older search path and, for 7 and 10,
+# the library's folder inside the IDE's folder from an earlier run.
+root_unix="$work/ide"
+root_win="$(e2e_win_path "$root_unix")"
+seed_ide() {
+  local v="$1"
+  shift
+  mkdir -p "$root_unix/bin"
+  case "$v" in
+  3) ide seed --version 3 --root "$root_win" --search-path 'C:\D3\Lib' "$@" ;;
+  7) ide seed --version 7 --root "$root_win" --pathqrl "$root_win\\QRLComps" \
+    --dpl-output '$(DELPHI)\Projects\Bpl' --search-path '$(DELPHI)\Lib;$(DELPHI)\Bin' "$@" ;;
+  10) ide seed --version 10 --root "$root_win" --pathqrl "$root_win\\QRLComps" \
+    --env-path "$root_win\\Projects\\Bpl" --dpl-output '$(BDSPROJECTSDIR)\Bpl' \
+    --dcp-output '$(BDSPROJECTSDIR)\Dcp' --search-path '$(BDS)\lib;' "$@" ;;
+  11) ide seed --version 11 --root "$root_win" --bdscommondir "$root_win\\Common" \
+    --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' "$@" ;;
+  14) ide seed --version 14 --root "$root_win" --common-docs "$root_win\\Docs" \
+    --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' \
+    --search-path '$(BDS)\lib' "$@" ;;
+  16) ide seed --version 16 --root "$root_win" --common-docs "$root_win\\Docs" \
+    --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' \
+    --search-path '$(BDS)\lib\win32' "$@" ;;
+  esac
+}
+
+# Where the installation goes and where the compiled packages land, Windows
+# and Unix forms.
+install_win() {
+  case "$1" in 7 | 10) echo "$root_win\\QRLComps" ;; *) echo "C:\\Vantora\\QRLComps\\D$1" ;; esac
+}
+dpl_win() {
+  case "$1" in
+  3) install_win 3 ;;
+  7) echo "$root_win\\Projects\\Bpl" ;;
+  10) echo "$root_win\\Projects\\Bpl" ;;
+  11) echo "$root_win\\Common\\Bpl" ;;
+  14) echo "$root_win\\Docs\\RAD Studio\\7.0\\Bpl" ;;
+  16) echo "$root_win\\Docs\\RAD Studio\\9.0\\Bpl" ;;
+  esac
+}
+dcp_win() {
+  case "$1" in
+  3) install_win 3 ;; 7) install_win 7 ;;
+  10) echo "$root_win\\Projects\\Dcp" ;;
+  11) echo "$root_win\\Common\\Dcp" ;;
+  14) echo "$root_win\\Docs\\RAD Studio\\7.0\\Dcp" ;;
+  16) echo "$root_win\\Docs\\RAD Studio\\9.0\\Dcp" ;;
+  esac
+}
+ext() { [ "$1" = 3 ] && echo dpl || echo bpl; }
+
+ide_key() {
+  case "$1" in
+  3 | 7) echo "SOFTWARE\\Borland\\Delphi\\$1.0" ;;
+  10 | 11) echo "SOFTWARE\\Borland\\BDS\\$(($1 - 6)).0" ;;
+  14) echo "SOFTWARE\\CodeGear\\BDS\\7.0" ;;
+  16) echo "SOFTWARE\\Embarcadero\\BDS\\9.0" ;;
+  esac
+}
+
+# Walks the wizard to "&Instalar" and presses it; extra arguments are
+# components to uncheck.
+install_through_wizard() {
+  local wizard="$1"
+  shift
+  e2e_wait_window "$wizard" 60
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+EOS
+  local c
+  for c in "$@"; do
+    e2e_click_item "$wizard" ListBox:0 "$c"
+    e2e_expect_item "$wizard" ListBox:0 "$c" 0
+  done
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+wait-state "&Instalar" enabled
+press "&Instalar"
+EOS
+}
+
+# wait_end [CODE]: the program's end with exit code CODE (0 when not
+# given); when it does not come, the windows still shown are listed for the
+# log.
+wait_end() {
+  local waited=0 code="${1:-0}"
+  while kill -0 "$E2E_PID" 2>/dev/null && [ "$waited" -lt 300 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$E2E_PID" 2>/dev/null; then
+    e2e_drive list | grep -v 'Wine\|IME\|Tray' >&2
+    e2e_fail "the program did not end within 30 s"
+  fi
+  e2e_expect_exit "$code" 5
+}
+
+# The success message, then the program's end without the quit question.
+expect_success() {
+  e2e_wait_window "Informação" 60
+  e2e_drive -w "Informação" children | grep -qF "Parabéns! A instalação dos componentes foi concluída com sucesso." ||
+    e2e_fail "no success message"
+  e2e_shot "Informação" success
+  close_box "Informação"
+  wait_end
+  [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
+}
+
+# Presses a message box's only button. Under load the first press on a box
+# just shown is sometimes lost; a person would press again.
+close_box() {
+  local try
+  for try in 1 2 3; do
+    e2e_drive -w "$1" -t 5 press OK >/dev/null 2>&1
+    e2e_drive -w "$1" -t 5 wait-gone >/dev/null 2>&1 && return 0
+  done
+  e2e_fail "\"$1\" does not close"
+}
+
+# expect_box TITLE SHOT TEXT...: a message box holding every TEXT, closed with Enter.
+expect_box() {
+  local title="$1" shot="$2" text
+  shift 2
+  e2e_wait_window "$title" 60
+  local children
+  children="$(e2e_drive -w "$title" children)"
+  for text in "$@"; do
+    echo "$children" | grep -qF "$text" || e2e_fail "\"$title\" does not say: $text"
+  done
+  e2e_shot "$title" "$shot"
+  close_box "$title"
+}
+
+# quit_after_failure CODE: the quit question after an unfinished
+# installation, answered "&Sair"; the program ends with CODE.
+quit_after_failure() {
+  e2e_wait_window "Encerrar Instalação"
+  e2e_press "Encerrar Instalação" "&Sair"
+  wait_end "$1"
+  [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
+}
+
+# The package source as the composition lays it down for a first
+# installation of the demo library with the given units checked.
+expected_runtime_dpk() {
+  local v="$1" u
+  shift
+  printf 'package QRLLib%s0;\r\n\r\n{$R *.res}\r\n' "$v"
+  local reversed=()
+  for u in "$@"; do reversed=("$u" "${reversed[@]}"); done
+  for u in "${reversed[@]}"; do printf "{\$R '%s.dcr'}\r\n" "$u"; done
+  sed -n '/^{\$ALIGN/,/^{\$IMPLICITBUILD/p' "$E2E_SOURCE/demo/library/QRLLib140.dpk"
+  printf '\r\nrequires\r\n  rtl,\r\n  vcl,\r\n  vclx;\r\n\r\ncontains\r\n'
+  local n=$# i=0
+  for u in "$@"; do
+    i=$((i + 1))
+    local sep=","
+    [ "$i" -eq "$n" ] && sep=";"
+    if [ "$v" = 3 ]; then printf '  %s%s\r\n' "$u" "$sep"; else printf "  %s in '%s.pas'%s\r\n" "$u" "$u" "$sep"; fi
+  done
+  printf '\r\nend.\r\n'
+}
+expected_design_dpk() {
+  local v="$1"
+  printf 'package QRLDsg%s0;\r\n\r\n' "$v"
+  sed -n '/^{\$R/,/^{\$IMPLICITBUILD/p' "$E2E_SOURCE/demo/library/QRLDsg140.dpk"
+  printf '\r\nrequires\r\n  rtl,\r\n  vcl,\r\n  designide,\r\n  QRLLib%s0;\r\n\r\ncontains\r\n' "$v"
+  if [ "$v" = 3 ]; then printf '  XCmpDsg;\r\n'; else printf "  XCmpDsg in 'XCmpDsg.pas';\r\n"; fi
+  printf '\r\nend.\r\n'
+}
+
+same_file() {
+  cmp -s "$1" "$2" || { diff <(tr -d '\r' <"$2") <(tr -d '\r' <"$1") >&2; e2e_fail "$1 differs from the expected text"; }
+}
+
+# The registry line "ROOT\KEY\NAME=DATA" must be in the dump (exactly once).
+expect_value() {
+  local n
+  n="$(grep -cxF -- "$1" "$work/dump.txt")"
+  [ "$n" = 1 ] || e2e_fail "registry: \"$1\" found $n times"
+}
+expect_no_value() {
+  ! grep -qF -- "$1" "$work/dump.txt" || e2e_fail "registry: unexpected \"$1\""
+}
+
+# Files, package sources, configurations, compiled packages and registry of
+# a successful first installation with the given units checked (components
+# TXCmpCollector, TXDemoGrid and TXDemoEdit in XCmpCol, XDemoGrid, XDemoEdit).
+check_installation() {
+  local v="$1" dir
+  shift
+  dir="$(e2e_unix_path "$(install_win "$v")")"
+  local f
+  for f in XCmpCol.pas XCmpCol.dcr XCmpDsg.pas "QRLLib${v}0.res"; do
+    [ -f "$dir/$f" ] || e2e_fail "$f not installed"
+  done
+  for u in XDemoGrid XDemoEdit; do
+    if printf '%s\n' "$@" | grep -qx "$u"; then
+      [ -f "$dir/$u.pas" ] && [ -f "$dir/$u.dcr" ] || e2e_fail "$u not installed"
+    else
+      ! ls "$dir/$u".* >/dev/null 2>&1 || e2e_fail "files of the unchecked $u installed"
+    fi
+  done
+  expected_runtime_dpk "$v" "$@" >"$work/runtime.dpk"
+  same_file "$dir/QRLLib${v}0.dpk" "$work/runtime.dpk"
+  expected_design_dpk "$v" >"$work/design.dpk"
+  same_file "$dir/QRLDsg${v}0.dpk" "$work/design.dpk"
+  local dpl dcp
+  dpl="$(dpl_win "$v")"
+  dcp="$(dcp_win "$v")"
+  if [ "$v" = 3 ]; then
+    grep -qF -- '-LE"%s"' "$dir/QRLLib30.cfg" || e2e_fail "the configuration of version 3 was filled"
+  else
+    grep -qxF -- "-LE\"$dpl\"" <(tr -d '\r' <"$dir/QRLLib${v}0.cfg") || e2e_fail "QRLLib${v}0.cfg: no -LE\"$dpl\""
+    grep -qxF -- "-LN\"$dcp\"" <(tr -d '\r' <"$dir/QRLLib${v}0.cfg") || e2e_fail "QRLLib${v}0.cfg: no -LN\"$dcp\""
+    grep -qxF -- "-U\"$dcp\"" <(tr -d '\r' <"$dir/QRLDsg${v}0.cfg") || e2e_fail "QRLDsg${v}0.cfg: no -U\"$dcp\""
+  fi
+  local bpl dsg
+  bpl="$dpl\\QRLLib${v}0.$(ext "$v")"
+  dsg="$dpl\\QRLDsg${v}0.$(ext "$v")"
+  [ -f "$(e2e_unix_path "$bpl")" ] || e2e_fail "compiled package $bpl missing"
+  [ -f "$(e2e_unix_path "$dsg")" ] || e2e_fail "compiled package $dsg missing"
+  [ -f "$(e2e_unix_path "$dcp\\QRLLib${v}0.dcp")" ] || e2e_fail "symbol file not in $dcp"
+
+  dump "$v" >"$work/dump.txt"
+  local key hkcu
+  key="$(ide_key "$v")"
+  hkcu="HKCU\\$key"
+  expect_value "$hkcu\\Known Packages\\$bpl=QRL Library - Components"
+  expect_value "$hkcu\\Known Packages\\$dsg=QRL Library - Design IDE"
+  expect_value "HKLM\\$key\\PathQRL=$(install_win "$v")"
+  case "$v" in
+  3) expect_value "$hkcu\\Library\\SearchPath=C:\\D3\\Lib;$(install_win 3)" ;;
+  7) expect_value "$hkcu\\Library\\Search Path=\$(DELPHI)\\Lib;\$(DELPHI)\\Bin;\$(DELPHI)\\QRLComps" ;;
+  10) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;\$(BDS)\\QRLComps" ;;
+  11) expect_value "$hkcu\\Library\\Search Path=;$(install_win 11)" ;;
+  14) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;$(install_win 14)" ;;
+  16)
+    expect_value "$hkcu\\Library\\Search Path=;$(install_win 16)"
+    expect_value "$hkcu\\Library\\Win32\\Search Path=\$(BDS)\\lib\\win32;$(install_win 16)"
+    ;;
+  esac
+  local std add
+  if [ "$v" = 7 ]; then
+    std="XCmpCol.TXCmpCollector;"
+    add="XDemoGrid.TXDemoGrid;"
+    printf '%s\n' "$@" | grep -qx XDemoEdit && std="${std}XDemoEdit.TXDemoEdit;"
+  else
+    std="TXCmpCollector;"
+    add="TXDemoGrid;"
+    printf '%s\n' "$@" | grep -qx XDemoEdit && std="${std}TXDemoEdit;"
+  fi
+  expect_value "$hkcu\\Palette\\QRL Std=$std"
+  if printf '%s\n' "$@" | grep -qx XDemoGrid; then
+    expect_value "$hkcu\\Palette\\QRL Add=$add"
+  else
+    expect_no_value "$hkcu\\Palette\\QRL Add="
+  fi
+  expect_no_value "Palette\\QRL DB="
+}
+
+# Leaves nothing of a version behind: the registry, the installation folder
+# and the compiled packages (the IDE folder is the test's own).
+clean_version() {
+  ide clear --version "$1"
+  rm -rf "$(e2e_unix_path "$(install_win "$1")")"
+}
+

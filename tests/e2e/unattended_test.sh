@@ -1,0 +1,226 @@
+#!/bin/bash
+# Unattended installations, started as a deployment tool starts a setup
+# (qrllaunch: CreateProcessW from a Windows program that only waits):
+# unattended_test.sh CASE
+#   same-v7 same-v16  a wizard installation, then the same with /VERYSILENT
+#                     from a clean state: equal files and registry values
+#   fresh             the same for Delphi 2010, the silent run in a prefix of
+#                     its own made for it; the log is complete
+#   silent            /SILENT with /DIR, /COMPONENTS and /SUPPRESSMSGBOXES:
+#                     the stage forms show, the chosen components land
+#   badinput          every refused switch: code 6, nothing written
+#   exitcodes         help, a damaged descriptor, a missing IDE, a failing
+#                     compiler, a destination fixed by an earlier installation
+#                     and one that cannot be written, each with its code
+set -u
+. "$QRL_SOURCE/tests/e2e/lib.sh"
+case_name="$1"
+e2e_init "unattended-$case_name"
+E2E_TIMEOUT=30
+. "$QRL_SOURCE/tests/e2e/install_lib.sh"
+
+log_unix="$work/setup.log"
+log_win="$(e2e_win_path "$log_unix")"
+
+# The files under the installation folder and the IDE's folder (where the
+# compiled packages go), each with its checksum, and the registry of the
+# version: what an installation leaves behind.
+snapshot() {
+  local v="$1" dir
+  dir="$(e2e_unix_path "$(install_win "$v")")"
+  {
+    echo "[files]"
+    for base in "$dir" "$root_unix"; do
+      (cd "$base" 2>/dev/null && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
+    done
+    echo "[registry]"
+    dump "$v"
+  }
+}
+
+# Runs the setup silently and waits for its end; the exit code in E2E_EXIT.
+run_quietly() {
+  local setup="$1"
+  shift
+  e2e_start "$setup" "$@"
+  e2e_wait_exit 120
+}
+
+expect_code() {
+  [ "$E2E_EXIT" = "$1" ] || {
+    [ -f "$log_unix" ] && sed 's/^/  log| /' "$log_unix" >&2
+    e2e_fail "$2: exit code $E2E_EXIT, expected $1"
+  }
+}
+
+expect_log() {
+  grep -qF -- "$1" "$log_unix" || { sed 's/^/  log| /' "$log_unix" >&2; e2e_fail "the log lacks: $1"; }
+}
+
+# The same end state through the wizard and silently, for version v; the
+# silent run goes through $1 (empty: the build's prefix).
+compare_with_wizard() {
+  local v="$1" setup
+  clean_version "$v"
+  seed_ide "$v"
+  setup="$(pack_setup "$v")"
+  e2e_start "$setup"
+  install_through_wizard "Instalando QRL Library para $(display_name "$v")"
+  expect_success
+  snapshot "$v" >"$work/wizard.txt"
+  clean_version "$v"
+  rm -rf "$root_unix"
+  if [ -n "${2:-}" ]; then E2E_WINE_BUILD="$2"; fi
+  seed_ide "$v"
+  rm -f "$log_unix"
+  run_quietly "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
+  expect_code 0 "/VERYSILENT"
+  snapshot "$v" >"$work/silent.txt"
+  clean_version "$v"
+  unset E2E_WINE_BUILD
+  if ! cmp -s "$work/wizard.txt" "$work/silent.txt"; then
+    diff "$work/wizard.txt" "$work/silent.txt" >&2
+    e2e_fail "the silent installation differs from the wizard's"
+  fi
+  grep -q "Known Packages" "$work/silent.txt" || e2e_fail "nothing was registered"
+}
+
+case "$case_name" in
+same-v7) compare_with_wizard 7 ;;
+same-v16) compare_with_wizard 16 ;;
+fresh)
+  # A prefix that has never run anything: no desktop process, no temporary
+  # folder made yet, nothing of an earlier installation.
+  fresh="$work/fresh"
+  rm -rf "$fresh"
+  mkdir -p "$fresh/wine"
+  cp "$E2E_BUILD/wine/display" "$fresh/wine/display"
+  fresh_server() {
+    (. "$E2E_SOURCE/scripts/wine-common.sh" && qrl_wine_setup_env "$fresh" && "$QRL_WINESERVER" "$@" >/dev/null 2>&1)
+  }
+  E2E_WINE_BUILD="$fresh" e2e_wine wineboot --init >/dev/null 2>&1
+  # The registry reaches its files when the prefix's server ends.
+  fresh_server -w
+  [ -f "$fresh/wine/prefix/system.reg" ] || e2e_fail "the fresh prefix was not made"
+  compare_with_wizard 14 "$fresh"
+  # A complete log: every step, in order, and the outcome.
+  for line in "Modo: /VERYSILENT, sem mensagens." "Pasta de trabalho: " "Conteúdo da instalação extraído" \
+    "Destino: C:\\Vantora\\QRLComps\\D14" "Componentes: TXCmpCollector, TXDemoGrid, TXDemoEdit" \
+    "Copiado: C:\\Vantora\\QRLComps\\D14\\XDemoGrid.pas" "Gravado: C:\\Vantora\\QRLComps\\D14\\QRLLib140.dpk" \
+    "Gravado: C:\\Vantora\\QRLComps\\D14\\QRLLib140.cfg" "Compilador: " "QRLLib140.dpk" \
+    "O compilador terminou com o código 0." "Pacote compilado: " \
+    "Registro: HKEY_CURRENT_USER\\SOFTWARE\\CodeGear\\BDS\\7.0\\Known Packages" \
+    "Registro: HKEY_LOCAL_MACHINE\\SOFTWARE\\CodeGear\\BDS\\7.0 \"PathQRL\" = \"C:\\Vantora\\QRLComps\\D14\" (antes: não existia)." \
+    "Resultado: instalação concluída (código de saída 0)."; do
+    expect_log "$line"
+  done
+  [ "$(grep -c 'Copiado: ' "$log_unix")" = 13 ] || e2e_fail "the log does not name every file copied"
+  fresh_server -k || true
+  fresh_server -w || true
+  rm -rf "$fresh"
+  ;;
+silent)
+  clean_version 14
+  seed_ide 14
+  setup="$(pack_setup 14)"
+  dest='C:\QRL Silencioso\Biblioteca'
+  rm -f "$log_unix"
+  e2e_start "$setup" /silent /SUPPRESSMSGBOXES "/DIR=$dest\\" "-Components=txdemoedit, TXCmpCollector" "/LOG=$log_win"
+  # No wizard: the stages show their progress.
+  e2e_wait_window "Copiando Arquivos" 60
+  e2e_wait_window "Configurando a Instalação" 60
+  e2e_shot "Configurando a Instalação" config
+  e2e_wait_exit 120
+  expect_code 0 "/SILENT"
+  install_win() { echo "$dest"; }
+  check_installation 14 XCmpCol XDemoEdit
+  expect_log "Mensagem (informação, resposta padrão): Parabéns!"
+  rm -rf "$(e2e_unix_path "$dest")" "$(e2e_unix_path 'C:\QRL Silencioso')"
+  clean_version 14
+  ;;
+badinput)
+  clean_version 14
+  seed_ide 14
+  setup="$(pack_setup 14)"
+  before="$(snapshot 14)"
+  # Each line: the switches, tab, a text the console or log must show.
+  while IFS=$'\t' read -r switches says; do
+    [ -n "$switches" ] || continue
+    eval "set -- $switches"
+    run_quietly "$setup" /VERYSILENT "$@"
+    expect_code 6 "$switches"
+    grep -qF -- "$says" "$E2E_SHOTS/program.log" ||
+      { cat "$E2E_SHOTS/program.log" >&2; e2e_fail "$switches: the console does not say: $says"; }
+    [ "$before" = "$(snapshot 14)" ] || e2e_fail "$switches: something was written"
+    [ -z "$(work_dirs)" ] || e2e_fail "$switches: work folder left: $(work_dirs)"
+  done < <(
+    cat <<'EOF'
+/NORESTART	Parâmetro desconhecido: "/NORESTART".
+/SILENT=1	não aceita um valor
+'/DIR=QRL\Relativa'	A pasta de destino "QRL\Relativa" não é válida
+'/DIR=C:\QRL|Bad'	A pasta de destino "C:\QRL|Bad" não é válida
+/DIR=	precisa de um valor
+/COMPONENTS=	precisa de um valor
+'/COMPONENTS= , '	não indica nenhum componente
+/COMPONENTS=TXDemoEdit,TXNada	Componentes desconhecidos: TXNada.
+EOF
+    printf "'/LOG=%s'\tNão foi possível criar o arquivo de log\n" "$(e2e_win_path "$work/nenhuma/pasta/x.log")"
+  )
+  clean_version 14
+  ;;
+exitcodes)
+  clean_version 14
+  setup="$(pack_setup 14)"
+  # /? prints the switches and the codes on the console and ends with 0.
+  run_quietly "$setup" /? /VERYSILENT
+  expect_code 0 "/?"
+  for text in "/VERYSILENT: instala sem mostrar nenhuma janela." "7  arquivos instalados, mas a compilação falhou"; do
+    grep -qF -- "$text" "$E2E_SHOTS/program.log" || e2e_fail "the help lacks: $text"
+  done
+  # No IDE: 3.
+  run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
+  expect_code 3 "no IDE"
+  expect_log "O Delphi 2010 parece não estar corretamente instalado neste computador."
+  # A descriptor naming no IDE version the setup knows: 1.
+  lib="$packs/lib-14-plain"
+  sed 's/^Version=.*/Version=13/' "$lib.inf" >"$work/bad.inf"
+  "$E2E_SOURCE/build/host/qrlpack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$work/bad.inf" \
+    --out "$work/bad.exe" "$lib" >/dev/null || e2e_fail "qrlpack"
+  run_quietly "$work/bad.exe" /VERYSILENT "/LOG=$log_win"
+  expect_code 1 "damaged descriptor"
+  # A compiler that fails: the files are in place, the guide is in the log: 7.
+  seed_ide 14
+  printf 'fail' >"$root_unix/bin/dcc32.fail"
+  run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
+  expect_code 7 "compiler failing"
+  expect_log "A compilação falhou; os arquivos estão no destino. Instalação manual:"
+  expect_log 'depois QRLDsg140.dpk) e escolha a opção "Install".'
+  rm -f "$root_unix/bin/dcc32.fail"
+  dump 14 >"$work/dump.txt"
+  expect_no_value "Known Packages"
+  # An earlier installation fixes the destination: another /DIR gives 8, the
+  # same one (other letter case, trailing backslash) installs.
+  clean_version 14
+  seed_ide 14 --pathqrl 'C:\QRL Anterior'
+  run_quietly "$setup" /VERYSILENT '/DIR=C:\Outra' "/LOG=$log_win"
+  expect_code 8 "another /DIR"
+  expect_log 'A QRL Library já está instalada em "C:\QRL Anterior"'
+  run_quietly "$setup" /VERYSILENT '/DIR=c:\qrl anterior\' "/LOG=$log_win"
+  expect_code 0 "the same /DIR"
+  [ -f "$(e2e_unix_path 'C:\QRL Anterior')/XCmpCol.pas" ] || e2e_fail "not installed into the earlier folder"
+  rm -rf "$(e2e_unix_path 'C:\QRL Anterior')"
+  # A destination that cannot be made (a file holds its name): 4.
+  clean_version 14
+  seed_ide 14
+  printf 'x' >"$(e2e_unix_path 'C:\QRL Ocupada')"
+  run_quietly "$setup" /VERYSILENT '/DIR=C:\QRL Ocupada\Lib' "/LOG=$log_win"
+  expect_code 4 "destination not writable"
+  expect_log "Resultado: erro ao copiar ou configurar (código de saída 4)."
+  rm -f "$(e2e_unix_path 'C:\QRL Ocupada')"
+  clean_version 14
+  [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
+  ;;
+*) e2e_fail "unknown case $case_name" ;;
+esac
+rm -rf "$root_unix"
+e2e_log "passed"
