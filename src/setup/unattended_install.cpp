@@ -83,10 +83,13 @@ void Report(const wchar_t* key, const std::vector<std::wstring>& values, TMsgDlg
   std::vector<std::wstring> shown;
   for (const std::wstring& value : values) shown.push_back(AsBoxText(value));
   TQzMsgDlg box(&ui::GetApplication());
-  box.SetTitle(title);
+  box.SetText(FillPlaceholders(message, shown));
+  box.SetMessageType(type);
+  box.SetButtons(MsgButtons({mbOK}));
+  box.SetTitle(title);  // empty: the title of the box's kind
   // Already logged: the box is shown without being answered for.
   SetMsgDlgAnswerer(nullptr);
-  box.MessageDlg(FillPlaceholders(message, shown), type, MsgButtons({mbOK}), 0);
+  box.Execute();
   AnswerBoxes();
 }
 

@@ -8,8 +8,9 @@
 #                     its own made for it; the log is complete
 #   silent            /SILENT with /DIR, /COMPONENTS and /SUPPRESSMSGBOXES:
 #                     the stage forms show, the chosen components land
+#   nowindow          /VERYSILENT shows no window at all, even halfway
 #   badinput          every refused switch: code 6, nothing written
-#   exitcodes         help, a damaged descriptor, a missing IDE, a failing
+#   exitcodes         help (a box, and the console), a damaged descriptor, a missing IDE, a failing
 #                     compiler, a destination fixed by an earlier installation
 #                     and one that cannot be written, each with its code
 set -u
@@ -138,6 +139,35 @@ silent)
   rm -rf "$(e2e_unix_path "$dest")" "$(e2e_unix_path 'C:\QRL Silencioso')"
   clean_version 14
   ;;
+nowindow)
+  clean_version 14
+  seed_ide 14
+  setup="$(pack_setup 14)"
+  # The windows on show: class and caption (the desktop's own process may
+  # change between the two lists; the program's hidden helper windows are
+  # nothing a person sees).
+  windows() { e2e_drive list | tr -d '\r' | awk -F '\t' '$3 == "visible" { print $5 "\t" $6 }' | sort; }
+  before="$(windows)"
+  # The compiler stand-in holds the run halfway, after the copy.
+  printf 'wait' >"$root_unix/bin/dcc32.wait"
+  rm -f "$log_unix"
+  e2e_start "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
+  waited=0
+  until grep -qF "Compilador: " "$log_unix" 2>/dev/null; do
+    [ "$waited" -lt 600 ] || e2e_fail "the run never reached the compiler"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  during="$(windows)"
+  rm -f "$root_unix/bin/dcc32.wait"
+  e2e_wait_exit 120
+  expect_code 0 "/VERYSILENT"
+  if [ "$before" != "$during" ]; then
+    diff <(echo "$before") <(echo "$during") >&2
+    e2e_fail "windows appeared during /VERYSILENT"
+  fi
+  clean_version 14
+  ;;
 badinput)
   clean_version 14
   seed_ide 14
@@ -171,7 +201,16 @@ EOF
 exitcodes)
   clean_version 14
   setup="$(pack_setup 14)"
-  # /? prints the switches and the codes on the console and ends with 0.
+  # /? for a person: a box of the program's own, painted like every other.
+  e2e_start "$setup" -HELP
+  help="QRL Library - Parâmetros da instalação"
+  e2e_wait_window "$help" 60
+  e2e_drive -w "$help" children | grep -qF "8  /DIR indica outra pasta que a da instalação anterior" ||
+    e2e_fail "the help box lacks the exit codes"
+  e2e_shot "$help" help
+  close_box "$help"
+  e2e_expect_exit 0
+  # And on the console, without a box, for a script.
   run_quietly "$setup" /? /VERYSILENT
   expect_code 0 "/?"
   for text in "/VERYSILENT: instala sem mostrar nenhuma janela." "7  arquivos instalados, mas a compilação falhou"; do

@@ -2,7 +2,8 @@
 // package source's file name, it reads the package and its configuration,
 // fails like a compiler when a contained unit is missing, and otherwise
 // writes the compiled package (-LE folder) and its symbol file (-LN folder).
-// Told to fail by QRL_DCC32_FAIL=1 or a file "dcc32.fail" beside it.
+// Told to fail by QRL_DCC32_FAIL=1 or a file "dcc32.fail" beside it, to wait
+// by a file "dcc32.wait".
 #include <windows.h>
 
 #include <cstdio>
@@ -64,6 +65,14 @@ bool FailRequested() {
   const DWORD n = GetEnvironmentVariableW(L"QRL_DCC32_FAIL", value, 16);
   if (n > 0 && n < 16 && std::wstring(value) == L"1") return true;
   return FileExists(qrl::JoinPath(ExeFolder(), L"dcc32.fail"));
+}
+
+// While a file "dcc32.wait" lies beside it, the stand-in waits (a minute at
+// most) before compiling: a test can look at the setup in the middle of its
+// run.
+void WaitWhileAsked() {
+  const std::wstring wait = qrl::JoinPath(ExeFolder(), L"dcc32.wait");
+  for (int i = 0; i < 600 && FileExists(wait); ++i) Sleep(100);
 }
 
 std::wstring BaseName(const std::wstring& file) {
@@ -179,5 +188,6 @@ int wmain(int argc, wchar_t** argv) {
     Say(L"Syntax: dcc32 [options] filename");
     return 1;
   }
+  WaitWhileAsked();
   return Compile(source);
 }
