@@ -2,6 +2,7 @@
 
 #include "core/encoding.h"
 #include "core/ide_versions.h"
+#include "core/package_source_text.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -38,13 +39,6 @@ void AppendClause(TextLines& out, std::wstring_view keyword, const TextLines& en
   out.emplace_back(keyword);
   for (size_t i = 0; i < entries.size(); ++i)
     out.push_back(L"  " + entries[i] + (i + 1 < entries.size() ? L"," : L";"));
-}
-
-// The unit an entry names: the text before " in " (in any letter case), or
-// the whole entry.
-std::wstring EntryUnitName(const std::wstring& entry) {
-  const auto pos = UpperText(entry).find(L" IN ");
-  return pos == std::wstring::npos ? entry : entry.substr(0, pos);
 }
 
 bool IsChecked(const std::vector<bool>& checked, int index) {
@@ -130,40 +124,46 @@ TextLines ComposePackage(const TextLines& preamble, std::wstring_view packageNam
 TextLines ComposeRuntimePackage(const TextLines& lines, int version,
                                 const std::vector<std::wstring>& unitFiles,
                                 const std::vector<bool>& checked, bool hasSources) {
+  auto source = PackageSourceText::Read(lines);
+  if (!source) return {};
   const std::wstring name = RuntimePackageName(version);
-  TextLines preamble = ReadPackageSection(lines, L"package " + name + L";");
+  auto preamble = source->Preamble(name);
+  if (!preamble) return {};
 
-  int resAt = IndexOfLine(preamble, L"{$R *.RES}");
+  const auto lineWith = [&](std::wstring_view directive) -> int {
+    for (std::size_t i = 0; i < preamble->size(); ++i)
+      for (const auto& d : (*preamble)[i].directives)
+        if (TextEquals(d, directive)) return static_cast<int>(i);
+    return -1;
+  };
+  int resAt = lineWith(L"{$R *.RES}");
   if (resAt < 0) {
-    preamble.insert(preamble.begin(), L"{$R *.RES}");
+    preamble->insert(preamble->begin(), {L"{$R *.RES}", {L"{$R *.RES}"}});
     resAt = 0;
   }
   for (size_t i = 0; i < unitFiles.size(); ++i) {
     const std::wstring resource = L"{$R '" + unitFiles[i] + L".dcr'}";
-    if (IsChecked(checked, static_cast<int>(i)) && IndexOfLine(preamble, resource) < 0)
-      preamble.insert(preamble.begin() + resAt + 1, resource);
+    if (IsChecked(checked, static_cast<int>(i)) && lineWith(resource) < 0)
+      preamble->insert(preamble->begin() + resAt + 1, {resource, {resource}});
   }
 
-  TextLines contains;
-  for (auto& entry : ReadPackageSection(lines, L"contains")) {
-    const int unit = IndexOfLine(unitFiles, EntryUnitName(entry));
-    if (!IsChecked(checked, unit)) contains.push_back(std::move(entry));
-  }
   const bool withPath = hasSources && version > 3;
+  std::vector<std::wstring> newEntries(unitFiles.size());
   for (size_t i = 0; i < unitFiles.size(); ++i) {
     if (!IsChecked(checked, static_cast<int>(i))) continue;
-    contains.push_back(withPath ? unitFiles[i] + L" in '" + unitFiles[i] + L".pas'"
-                                : unitFiles[i]);
+    newEntries[i] = withPath ? unitFiles[i] + L" in '" + unitFiles[i] + L".pas'" : unitFiles[i];
   }
-
-  const TextLines requiredUnits = ReadPackageSection(lines, L"requires");
-  return ComposePackage(preamble, name, contains, requiredUnits);
+  source->MoveEntriesToEnd(PackageSourceText::kContains, unitFiles, newEntries);
+  return source->Compose(name, *preamble);
 }
 
 TextLines ComposeDesignPackage(const TextLines& lines, int version,
                                const std::function<bool(const std::wstring&)>& existsInInstallDir) {
+  auto source = PackageSourceText::Read(lines);
+  if (!source) return {};
   const std::wstring name = DesignPackageName(version);
-  const TextLines preamble = ReadPackageSection(lines, L"package " + name + L";");
+  const auto preamble = source->Preamble(name);
+  if (!preamble) return {};
 
   TextLines contains;
   for (const auto& pair : DesignUnitPairs) {
@@ -177,9 +177,8 @@ TextLines ComposeDesignPackage(const TextLines& lines, int version,
     else if (designSource || existsInInstallDir(designUnit + L".dcu"))
       contains.push_back(designUnit);
   }
-
-  const TextLines requiredUnits = ReadPackageSection(lines, L"requires");
-  return ComposePackage(preamble, name, contains, requiredUnits);
+  source->ReplaceEntries(PackageSourceText::kContains, contains);
+  return source->Compose(name, *preamble);
 }
 
 }  // namespace qrl

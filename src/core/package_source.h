@@ -1,7 +1,8 @@
 // The library's package sources (QRLLib{v}0.dpk, QRLDsg{v}0.dpk) as lists of
 // lines: reading them, finding their sections, and the two rewrites that make
-// a package name exactly the components chosen. Files are read and written by
-// the caller; everything here works on lines.
+// a package name exactly the components chosen (package_source_text.h reads
+// them for those). Files are read and written by the caller; everything here
+// works on lines.
 #pragma once
 
 #include <array>
@@ -45,7 +46,9 @@ TextLines ComposePackage(const TextLines& preamble, std::wstring_view packageNam
 // component i of `unitFiles` is chosen (missing flags count as unchecked).
 // Contains entries of components not chosen now are kept; chosen ones are
 // written anew at the end of the clause, with resource lines below
-// "{$R *.RES}".
+// "{$R *.RES}". The source is read with the compiler's tokens, so comments,
+// directives and the IDE's lines stay where they stood; a source that does
+// not read as a package gives no lines at all.
 TextLines ComposeRuntimePackage(const TextLines& lines, int version,
                                 const std::vector<std::wstring>& unitFiles,
                                 const std::vector<bool>& checked, bool hasSources);
@@ -60,7 +63,7 @@ extern const std::array<DesignUnitPair, 6> DesignUnitPairs;
 // Design package rebuilt from DesignUnitPairs: a design unit is listed when
 // its runtime unit is present (".pas" or ".dcu") and so is the design unit
 // itself. `existsInInstallDir` is asked about plain file names such as
-// "XCmpCol.pas".
+// "XCmpCol.pas". No lines when the source does not read as a package.
 TextLines ComposeDesignPackage(const TextLines& lines, int version,
                                const std::function<bool(const std::wstring&)>& existsInInstallDir);
 

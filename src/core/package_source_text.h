@@ -1,0 +1,141 @@
+// A package source read with the compiler's tokens rather than line by line,
+// so that comments, directives, conditional blocks and the lines the IDE
+// writes survive a rewrite where they stood. The rewrite changes only the
+// header, the preamble's lines and the entries it is told to move or replace;
+// every other token is written back in its place, one clause line a line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/package_source.h"
+#include "core/pascal_tokens.h"
+
+namespace qrl {
+
+struct PackageEntry {
+  std::wstring name;  // the unit or package name, dotted parts joined by "."
+  std::wstring file;  // the quoted file name after "in", unquoted; empty without one
+  // The conditional branches around the entry, outermost first: the
+  // directive that opened the block, followed by the one that opened the
+  // branch when the entry is in a later branch ("{$IFDEF X} {$ELSE}").
+  std::vector<std::wstring> conditions;
+};
+
+struct PackageClause {
+  bool present = false;
+  // The keyword is the first thing on its line. A clause whose keyword is
+  // not (an indented "requires") is not taken as one: it is left out when
+  // the package is rewritten.
+  bool atLineStart = false;
+  std::vector<PackageEntry> entries;
+};
+
+struct PackageOutline {
+  std::wstring name;
+  PackageClause requiredPackages;
+  PackageClause containedUnits;
+};
+
+// A line of the preamble and the directives written on it.
+struct PreambleLine {
+  std::wstring text;
+  std::vector<std::wstring> directives;
+};
+
+class PackageSourceText {
+ public:
+  enum Clause { kRequires, kContains };
+
+  // Reads lines as the compiler reads a package: "package Name;", any
+  // "requires" and "contains" clauses, each ended by ";", and "end.", with
+  // comments and directives anywhere. Nothing when the text is not a
+  // package: a comment or string left open, no header, no "end.", text that
+  // is neither an entry nor a separator, a clause that never ends, a clause
+  // given twice, conditional directives that do not pair up.
+  static std::optional<PackageSourceText> Read(const TextLines& lines);
+
+  PackageOutline Outline() const;
+
+  // The preamble's lines (between the header and the first clause) when the
+  // header reads exactly "package <name>;" in any letter case; none when it
+  // does not (another name, an extra blank), unless dropping them would
+  // leave a conditional block open, which gives nothing at all.
+  std::optional<std::vector<PreambleLine>> Preamble(std::wstring_view name) const;
+
+  // Moves entries to the end of the clause, written anew. An entry belongs
+  // to the first of `units` that bears its name (any letter case); it moves
+  // when that unit's `newEntries` item is not empty, and every such item is
+  // written at the end, in order, even when the clause had no entry of it.
+  // An entry with no separator of its own beside it, only conditional
+  // directives, cannot leave without breaking a branch: every entry of that
+  // unit is rewritten where it stands instead, and none is added.
+  void MoveEntriesToEnd(Clause clause, const std::vector<std::wstring>& units,
+                        const std::vector<std::wstring>& newEntries);
+
+  // The clause holds `entries` only; whatever was inside it goes.
+  void ReplaceEntries(Clause clause, const std::vector<std::wstring>& entries);
+
+  // The whole text: the lines before the header, "package <name>;", the
+  // preamble as given, the clauses that have entries and "end.", with what
+  // followed each clause and what followed "end." kept.
+  TextLines Compose(std::wstring_view name, const std::vector<PreambleLine>& preamble) const;
+
+ private:
+  struct Piece {
+    PascalTokenKind kind = PascalTokenKind::Blank;
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    ConditionalKind conditional = ConditionalKind::None;
+    bool lineStart = false;  // nothing stands before it on its line
+    bool removed = false;
+    bool replaced = false;
+    std::wstring replacement;
+  };
+  struct EntryRef {
+    std::size_t first = 0;  // its first and last significant piece
+    std::size_t last = 0;
+    PackageEntry entry;
+  };
+  struct ClauseRef {
+    bool present = false;
+    bool atLineStart = false;
+    bool replaced = false;    // its own entries and what stood among them are gone
+    std::size_t keyword = 0;  // the clause runs from the keyword up to regionEnd
+    std::size_t regionEnd = 0;
+    std::size_t next = 0;  // what follows it, up to the next keyword or "end"
+    std::vector<EntryRef> entries;
+    std::vector<std::wstring> appended;
+    std::size_t insertAfter = 0;  // the piece after which `appended` is written
+  };
+
+  PackageSourceText() = default;
+  bool FindRegion(ClauseRef& clause);
+  std::wstring_view TextOf(const Piece& piece) const;
+  std::size_t NextLive(const ClauseRef& clause, std::size_t at) const;
+  std::size_t PrevLive(const ClauseRef& clause, std::size_t at) const;
+  void GlueSeparators(ClauseRef& clause);
+  bool RemoveEntry(const ClauseRef& clause, const EntryRef& entry);
+  void ReplaceInPlace(const EntryRef& entry, const std::wstring& text);
+  std::size_t InsertionPoint(const ClauseRef& clause) const;
+  void RenderRange(std::size_t from, std::size_t to, const std::wstring& indent, TextLines& out,
+                   const ClauseRef* inserting = nullptr) const;
+  void ComposeClause(const ClauseRef& clause, std::wstring_view keyword, TextLines& out) const;
+
+  std::wstring source_;
+  std::vector<Piece> pieces_;
+  std::vector<ClauseRef> clauses_;  // kRequires, kContains
+  std::wstring name_;
+  std::size_t headerStart_ = 0;  // the "package" word
+  std::size_t headerEnd_ = 0;    // just past its ";"
+  std::size_t bodyEnd_ = 0;      // the "end" word
+  std::size_t epilogue_ = 0;     // offset just past "end."
+};
+
+// The outline of a package source, or nothing when it is not one.
+std::optional<PackageOutline> ReadPackageOutline(const TextLines& lines);
+
+}  // namespace qrl
