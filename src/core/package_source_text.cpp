@@ -368,17 +368,6 @@ void PackageSourceText::ReplaceInPlace(const EntryRef& e, const std::wstring& te
   pieces_[e.first].replacement = text;
 }
 
-std::size_t PackageSourceText::InsertionPoint(const ClauseRef& c) const {
-  std::size_t at = PrevLive(c, c.regionEnd);
-  if (at == c.keyword) return c.regionEnd - 1;
-  while (at + 1 < c.regionEnd &&
-         (pieces_[at + 1].removed || pieces_[at + 1].kind == Kind::Blank ||
-          pieces_[at + 1].kind == Kind::Comment ||
-          (pieces_[at + 1].kind == Kind::Directive && pieces_[at + 1].conditional == ConditionalKind::None)))
-    ++at;
-  return at;
-}
-
 void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::wstring>& units,
                                          const std::vector<std::wstring>& newEntries) {
   ClauseRef& c = clauses_[which];
@@ -415,7 +404,8 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
   if (c.appended.empty() || !c.present || !c.atLineStart || c.replaced) return;
 
   // Every ";" that ended the clause in some branch now goes before the new
-  // entries, and the last of them ends it in all.
+  // entries, written after all that was in the clause, and the last of them
+  // ends it in all.
   for (std::size_t i = c.keyword + 1; i < c.regionEnd; ++i) {
     Piece& piece = pieces_[i];
     if (!piece.removed && piece.kind == Kind::Symbol && TextOf(piece) == L";") {
@@ -423,7 +413,6 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
       piece.replacement = L",";
     }
   }
-  c.insertAfter = InsertionPoint(c);
 }
 
 void PackageSourceText::ReplaceEntries(Clause which, const std::vector<std::wstring>& entries) {
@@ -466,19 +455,13 @@ std::optional<std::vector<PreambleLine>> PackageSourceText::Preamble(std::wstrin
 }
 
 void PackageSourceText::RenderRange(std::size_t from, std::size_t to, const std::wstring& indent,
-                                    TextLines& out, const ClauseRef* inserting) const {
+                                    TextLines& out, const std::vector<std::wstring>& appended) const {
   LineWriter writer(indent, out);
-  const auto insert = [&] {
-    for (std::size_t k = 0; k < inserting->appended.size(); ++k) {
-      writer.Break();
-      writer.Add(inserting->appended[k] + (k + 1 < inserting->appended.size() ? L"," : L";"),
-                 Kind::Word);
-    }
-  };
-  if (inserting && inserting->insertAfter < from) insert();
-  for (std::size_t i = from; i < to; ++i) {
+  for (std::size_t i = from; i < to; ++i)
     if (!pieces_[i].removed) writer.Add(TextOf(pieces_[i]), pieces_[i].kind);
-    if (inserting && i == inserting->insertAfter) insert();
+  for (std::size_t k = 0; k < appended.size(); ++k) {
+    writer.Break();
+    writer.Add(appended[k] + (k + 1 < appended.size() ? L"," : L";"), Kind::Word);
   }
   writer.Finish();
 }
@@ -493,14 +476,17 @@ void PackageSourceText::ComposeClause(const ClauseRef& c, std::wstring_view keyw
   if (hasEntries) {
     out.emplace_back();
     out.emplace_back(keyword);
-    if (kept) {
-      RenderRange(c.keyword + 1, c.regionEnd, L"  ", out, c.appended.empty() ? nullptr : &c);
-    } else {
-      for (std::size_t k = 0; k < c.appended.size(); ++k)
-        out.push_back(L"  " + c.appended[k] + (k + 1 < c.appended.size() ? L"," : L";"));
-    }
+    if (kept) RenderRange(c.keyword + 1, c.regionEnd, L"  ", out, c.appended);
+    else RenderRange(0, 0, L"  ", out, c.appended);
   }
-  if (c.present) RenderRange(c.regionEnd, c.next, L"", out);
+  if (!c.present) return;
+  // What followed the clause (the IDE's "{%File ...}" lines, say), set off
+  // by an empty line as the clauses are.
+  TextLines after;
+  RenderRange(c.regionEnd, c.next, L"", after);
+  if (after.empty()) return;
+  out.emplace_back();
+  out.insert(out.end(), after.begin(), after.end());
 }
 
 TextLines PackageSourceText::Compose(std::wstring_view name,

@@ -23,6 +23,8 @@ struct PackageEntry {
   // directive that opened the block, followed by the one that opened the
   // branch when the entry is in a later branch ("{$IFDEF X} {$ELSE}").
   std::vector<std::wstring> conditions;
+
+  bool operator==(const PackageEntry&) const = default;
 };
 
 struct PackageClause {
@@ -108,8 +110,7 @@ class PackageSourceText {
     std::size_t regionEnd = 0;
     std::size_t next = 0;  // what follows it, up to the next keyword or "end"
     std::vector<EntryRef> entries;
-    std::vector<std::wstring> appended;
-    std::size_t insertAfter = 0;  // the piece after which `appended` is written
+    std::vector<std::wstring> appended;  // written at its end
   };
 
   PackageSourceText() = default;
@@ -120,9 +121,8 @@ class PackageSourceText {
   void GlueSeparators(ClauseRef& clause);
   bool RemoveEntry(const ClauseRef& clause, const EntryRef& entry);
   void ReplaceInPlace(const EntryRef& entry, const std::wstring& text);
-  std::size_t InsertionPoint(const ClauseRef& clause) const;
   void RenderRange(std::size_t from, std::size_t to, const std::wstring& indent, TextLines& out,
-                   const ClauseRef* inserting = nullptr) const;
+                   const std::vector<std::wstring>& appended = {}) const;
   void ComposeClause(const ClauseRef& clause, std::wstring_view keyword, TextLines& out) const;
 
   std::wstring source_;
