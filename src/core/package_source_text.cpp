@@ -371,12 +371,13 @@ void PackageSourceText::ReplaceInPlace(const EntryRef& e, const std::wstring& te
 void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::wstring>& units,
                                          const std::vector<std::wstring>& newEntries) {
   ClauseRef& c = clauses_[which];
+  const auto moves = [&](std::size_t unit) { return unit < newEntries.size() && !newEntries[unit].empty(); };
+  // The unit that takes the entry to the end, or units.size() when it stays.
   const auto unitOf = [&](const EntryRef& e) -> std::size_t {
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (TextEquals(e.entry.name, units[i])) return i;
+      if (moves(i) && TextEquals(e.entry.name, units[i])) return i;
     return units.size();
   };
-  const auto moves = [&](std::size_t unit) { return unit < newEntries.size() && !newEntries[unit].empty(); };
 
   std::vector<bool> inPlace(units.size());
   if (c.present && c.atLineStart && !c.replaced) {
@@ -387,8 +388,9 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
       retry = false;
       for (const auto& e : c.entries) {
         const std::size_t unit = unitOf(e);
-        if (!moves(unit) || inPlace[unit] || RemoveEntry(c, e)) continue;
-        inPlace[unit] = true;
+        if (unit == units.size() || inPlace[unit] || RemoveEntry(c, e)) continue;
+        for (std::size_t i = 0; i < units.size(); ++i)
+          if (TextEquals(units[i], units[unit])) inPlace[i] = true;
         pieces_ = asRead;
         retry = true;
         break;
@@ -396,7 +398,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
     }
     for (const auto& e : c.entries) {
       const std::size_t unit = unitOf(e);
-      if (moves(unit) && inPlace[unit]) ReplaceInPlace(e, newEntries[unit]);
+      if (unit < units.size() && inPlace[unit]) ReplaceInPlace(e, newEntries[unit]);
     }
   }
   for (std::size_t i = 0; i < units.size() && i < newEntries.size(); ++i)

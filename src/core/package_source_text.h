@@ -68,13 +68,14 @@ class PackageSourceText {
   // leave a conditional block open, which gives nothing at all.
   std::optional<std::vector<PreambleLine>> Preamble(std::wstring_view name) const;
 
-  // Moves entries to the end of the clause, written anew. An entry belongs
-  // to the first of `units` that bears its name (any letter case); it moves
-  // when that unit's `newEntries` item is not empty, and every such item is
-  // written at the end, in order, even when the clause had no entry of it.
-  // An entry with no separator of its own beside it, only conditional
-  // directives, cannot leave without breaking a branch: every entry of that
-  // unit is rewritten where it stands instead, and none is added.
+  // Moves entries to the end of the clause, written anew: `newEntries[i]` is
+  // the new entry of `units[i]`, empty for a unit whose entries stay. An
+  // entry moves when a unit of its name (any letter case) has a new entry,
+  // and every new entry is written at the end, in order, even when the
+  // clause had no entry of its unit. An entry with no separator of its own
+  // beside it, only conditional directives, cannot leave without breaking a
+  // branch: every entry of that name is rewritten where it stands instead,
+  // and none of that name is added.
   void MoveEntriesToEnd(Clause clause, const std::vector<std::wstring>& units,
                         const std::vector<std::wstring>& newEntries);
 
