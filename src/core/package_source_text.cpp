@@ -25,8 +25,9 @@ std::wstring Unquote(std::wstring_view quoted) {
 
 // Gathers output lines from pieces of source. A line that starts outside a
 // comment is trimmed and indented; one that starts inside a comment spread
-// over several lines is the comment's own text and stays as it is but for
-// trailing blanks. Blank lines outside comments are left out.
+// over several lines is the comment's own text and stays as it is. Blanks
+// inside a comment or directive are its text and never trimmed; blank lines
+// outside them are left out.
 class LineWriter {
  public:
   LineWriter(std::wstring_view indent, TextLines& out,
@@ -46,24 +47,28 @@ class LineWriter {
     for (std::size_t i = 0; i < text.size(); ++i) {
       if (text[i] != L'\r' && text[i] != L'\n') continue;
       line_ += text.substr(start, i - start);
+      kept_ = line_.size();
       Break();
       verbatim_ = true;
       if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
       start = i + 1;
     }
     line_ += text.substr(start);
+    kept_ = line_.size();
   }
 
   void Break() {
+    const std::size_t end = std::max(kept_, TrimRightText(line_).size());
     if (verbatim_) {
-      Push(TrimRightText(line_));
+      Push(line_.substr(0, end));
     } else {
-      const std::wstring trimmed = TrimText(line_);
+      const std::wstring trimmed = TrimLeftText(std::wstring_view(line_).substr(0, end));
       if (!trimmed.empty()) Push(indent_ + trimmed);
     }
     line_.clear();
     directivesOnLine_.clear();
     verbatim_ = false;
+    kept_ = 0;
   }
 
   void Finish() {
@@ -81,6 +86,7 @@ class LineWriter {
   std::vector<std::vector<std::wstring>>* directives_;
   std::vector<std::wstring> directivesOnLine_;
   std::wstring line_;
+  std::size_t kept_ = 0;  // the line up to here is a token's text, kept whole
   bool verbatim_ = false;
 };
 
@@ -295,15 +301,22 @@ bool PackageSourceText::FindRegion(ClauseRef& c) {
 void PackageSourceText::GlueSeparators(ClauseRef& c) {
   // A separator written on the next line or after a comment is put right
   // behind its entry, so that every entry line carries its own separator.
-  for (const auto& e : c.entries) {
+  for (std::size_t n = 0; n < c.entries.size(); ++n) {
+    const EntryRef& e = c.entries[n];
+    if (pieces_[e.first].removed) continue;
     std::size_t k = e.last + 1;
-    while (k < c.next && (pieces_[k].kind == Kind::Blank || pieces_[k].kind == Kind::LineBreak ||
-                          pieces_[k].kind == Kind::Comment))
+    while (k < c.next && (pieces_[k].removed || pieces_[k].kind == Kind::Blank ||
+                          pieces_[k].kind == Kind::LineBreak || pieces_[k].kind == Kind::Comment))
       ++k;
     if (k >= c.next || k == e.last + 1 || pieces_[k].kind != Kind::Symbol) continue;
     const std::wstring_view text = TextOf(pieces_[k]);
     if (text != L"," && text != L";") continue;
     std::rotate(pieces_.begin() + e.last + 1, pieces_.begin() + k, pieces_.begin() + k + 1);
+    // Only removed entries can stand among the pieces that moved up by one.
+    for (auto& other : c.entries) {
+      if (other.first > e.last && other.first < k) ++other.first;
+      if (other.last > e.last && other.last < k) ++other.last;
+    }
     const std::size_t after = e.last + 2;
     if (after + 1 < pieces_.size() && pieces_[after].kind == Kind::Blank &&
         pieces_[after + 1].kind == Kind::Blank)
@@ -400,6 +413,9 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
       const std::size_t unit = unitOf(e);
       if (unit < units.size() && inPlace[unit]) ReplaceInPlace(e, newEntries[unit]);
     }
+    // An entry that stood before a removed one may now meet its separator
+    // on the next line.
+    GlueSeparators(c);
   }
   for (std::size_t i = 0; i < units.size() && i < newEntries.size(); ++i)
     if (!newEntries[i].empty() && !inPlace[i]) c.appended.push_back(newEntries[i]);
@@ -481,14 +497,9 @@ void PackageSourceText::ComposeClause(const ClauseRef& c, std::wstring_view keyw
     if (kept) RenderRange(c.keyword + 1, c.regionEnd, L"  ", out, c.appended);
     else RenderRange(0, 0, L"  ", out, c.appended);
   }
-  if (!c.present) return;
-  // What followed the clause (the IDE's "{%File ...}" lines, say), set off
-  // by an empty line as the clauses are.
-  TextLines after;
-  RenderRange(c.regionEnd, c.next, L"", after);
-  if (after.empty()) return;
-  out.emplace_back();
-  out.insert(out.end(), after.begin(), after.end());
+  // What followed the clause (the IDE's "{%File ...}" lines, say), at once:
+  // read again it may be the preamble's, whose empty lines are not kept.
+  if (c.present) RenderRange(c.regionEnd, c.next, L"", out);
 }
 
 TextLines PackageSourceText::Compose(std::wstring_view name,
