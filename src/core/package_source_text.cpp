@@ -35,6 +35,11 @@ class LineWriter {
       : indent_(indent), out_(out), directives_(directives) {}
 
   void Add(std::wstring_view text, Kind kind) {
+    // Two names or two strings that met when what stood between them was
+    // removed must not run into one.
+    const bool joins = (kind == Kind::Word || kind == Kind::String) && kind == lastKind_;
+    lastKind_ = kind;
+    if (joins) line_ += L' ';
     if (kind == Kind::LineBreak) return Break();
     if (kind == Kind::Blank) {
       // A stray byte-order mark has no place in an ANSI file.
@@ -69,6 +74,7 @@ class LineWriter {
     directivesOnLine_.clear();
     verbatim_ = false;
     kept_ = 0;
+    lastKind_ = Kind::LineBreak;
   }
 
   void Finish() {
@@ -86,6 +92,7 @@ class LineWriter {
   std::vector<std::vector<std::wstring>>* directives_;
   std::vector<std::wstring> directivesOnLine_;
   std::wstring line_;
+  Kind lastKind_ = Kind::LineBreak;
   std::size_t kept_ = 0;  // the line up to here is a token's text, kept whole
   bool verbatim_ = false;
 };
