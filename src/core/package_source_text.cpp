@@ -135,6 +135,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
   PascalTokenizer tokenizer(p.source_);
   PascalToken token;
   bool lineStart = true;
+  bool ended = false;  // a clause's ";" was the last thing read
   while (state != State::Done && tokenizer.Next(token)) {
     const std::size_t at = p.pieces_.size();
     Piece& piece = p.pieces_.emplace_back();
@@ -153,6 +154,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
         return std::nullopt;
       if (piece.conditional == ConditionalKind::Branch) frames.back().branch = text;
       if (piece.conditional == ConditionalKind::Close) frames.pop_back();
+      if (piece.conditional != ConditionalKind::None) ended = false;
       continue;
     }
     if (!IsSignificant(token.kind)) continue;
@@ -161,6 +163,9 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
     const bool separator = text == L"," || text == L";";
     const bool keyword = word && IsKeyword(text);
     const bool name = word && !keyword && !TextEquals(text, L"in");
+    // After a clause's ";" only another branch may go on with it.
+    if (ended && !keyword) return std::nullopt;
+    ended = clause && text == L";";
     if (keyword && (state == State::Preamble || state == State::Item ||
                     state == State::EntryName || state == State::EntryFile)) {
       if (state == State::EntryName || state == State::EntryFile) closeEntry();

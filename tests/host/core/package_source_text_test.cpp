@@ -523,6 +523,8 @@ TEST(PackageSourceText, WhatIsNotAPackageGivesNoLines) {
       L"package QRLLib70;\ncontains\n  XA;\ncontains\n  XB;\nend.\n",         // given twice
       L"package QRLLib70;\ncontains\n  XA in XA.pas;\nend.\n",
       L"package QRLLib70;\ncontains\n  XA;\n  XB\nend.\n",  // an entry after the end
+      L"package QRLLib70;\ncontains\n  XA;\n  XB;\nend.\n",
+      L"package QRLLib70;\nrequires\n  rtl;;\nend.\n",
       L"package QRLLib70;\nuses\n  XA;\nend.\n",
       L"library QRLLib70;\nend.\n",
       L"package QRLLib70\ncontains\n  XA;\nend.\n",
