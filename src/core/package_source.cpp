@@ -128,23 +128,22 @@ TextLines ComposeRuntimePackage(const TextLines& lines, int version,
   if (!source) return {};
   const std::wstring name = RuntimePackageName(version);
   auto preamble = source->Preamble(name);
-  if (!preamble) return {};
 
   const auto lineWith = [&](std::wstring_view directive) -> int {
-    for (std::size_t i = 0; i < preamble->size(); ++i)
-      for (const auto& d : (*preamble)[i].directives)
+    for (std::size_t i = 0; i < preamble.size(); ++i)
+      for (const auto& d : preamble[i].directives)
         if (TextEquals(d, directive)) return static_cast<int>(i);
     return -1;
   };
   int resAt = lineWith(L"{$R *.RES}");
   if (resAt < 0) {
-    preamble->insert(preamble->begin(), {L"{$R *.RES}", {L"{$R *.RES}"}});
+    preamble.insert(preamble.begin(), {L"{$R *.RES}", {L"{$R *.RES}"}});
     resAt = 0;
   }
   for (size_t i = 0; i < unitFiles.size(); ++i) {
     const std::wstring resource = L"{$R '" + unitFiles[i] + L".dcr'}";
     if (IsChecked(checked, static_cast<int>(i)) && lineWith(resource) < 0)
-      preamble->insert(preamble->begin() + resAt + 1, {resource, {resource}});
+      preamble.insert(preamble.begin() + resAt + 1, {resource, {resource}});
   }
 
   const bool withPath = hasSources && version > 3;
@@ -154,7 +153,7 @@ TextLines ComposeRuntimePackage(const TextLines& lines, int version,
     newEntries[i] = withPath ? unitFiles[i] + L" in '" + unitFiles[i] + L".pas'" : unitFiles[i];
   }
   source->MoveEntriesToEnd(PackageSourceText::kContains, unitFiles, newEntries);
-  return source->Compose(name, *preamble);
+  return source->Compose(name, preamble);
 }
 
 TextLines ComposeDesignPackage(const TextLines& lines, int version,
@@ -163,7 +162,6 @@ TextLines ComposeDesignPackage(const TextLines& lines, int version,
   if (!source) return {};
   const std::wstring name = DesignPackageName(version);
   const auto preamble = source->Preamble(name);
-  if (!preamble) return {};
 
   TextLines contains;
   for (const auto& pair : DesignUnitPairs) {
@@ -178,7 +176,7 @@ TextLines ComposeDesignPackage(const TextLines& lines, int version,
       contains.push_back(designUnit);
   }
   source->ReplaceEntries(PackageSourceText::kContains, contains);
-  return source->Compose(name, *preamble);
+  return source->Compose(name, preamble);
 }
 
 }  // namespace qrl

@@ -148,6 +148,12 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
 
     if (token.kind == Kind::Directive) {
       piece.conditional = ConditionalOf(text);
+      // The header and "end." are written anew, so no block may start or
+      // end inside them.
+      if (piece.conditional != ConditionalKind::None &&
+          (state == State::Name || state == State::NameEnd || state == State::NameDot ||
+           state == State::EndDot))
+        return std::nullopt;
       if (piece.conditional == ConditionalKind::Open) frames.push_back({std::wstring(text), {}});
       if (piece.conditional != ConditionalKind::None && piece.conditional != ConditionalKind::Open &&
           frames.empty())
@@ -171,6 +177,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
       if (state == State::EntryName || state == State::EntryFile) closeEntry();
       if (clause) clause->next = at;
       if (TextEquals(text, L"end")) {
+        if (!frames.empty()) return std::nullopt;
         p.bodyEnd_ = at;
         state = State::EndDot;
         continue;
@@ -450,7 +457,7 @@ void PackageSourceText::ReplaceEntries(Clause which, const std::vector<std::wstr
   clauses_[which].appended = entries;
 }
 
-std::optional<std::vector<PreambleLine>> PackageSourceText::Preamble(std::wstring_view name) const {
+std::vector<PreambleLine> PackageSourceText::Preamble(std::wstring_view name) const {
   std::size_t end = bodyEnd_;
   for (const auto& c : clauses_)
     if (c.present) end = std::min(end, c.keyword);
@@ -459,26 +466,21 @@ std::optional<std::vector<PreambleLine>> PackageSourceText::Preamble(std::wstrin
   const std::size_t from = pieces_[headerStart_].offset;
   const std::wstring_view header =
       std::wstring_view(source_).substr(from, last.offset + last.length - from);
-  std::vector<PreambleLine> preamble;
-  if (!TextEquals(header, L"package " + std::wstring(name) + L";")) {
-    int depth = 0;
-    for (std::size_t i = headerEnd_; i < end; ++i) {
-      const ConditionalKind kind = pieces_[i].conditional;
-      if (kind == ConditionalKind::Open) ++depth;
-      if ((kind == ConditionalKind::Branch && depth == 0) ||
-          (kind == ConditionalKind::Close && --depth < 0))
-        return std::nullopt;
-    }
-    if (depth != 0) return std::nullopt;
-    return preamble;
-  }
+  // Under another header the preamble goes, all but its conditional
+  // directives: the blocks they open may close further on.
+  const bool matches = TextEquals(header, L"package " + std::wstring(name) + L";");
 
   TextLines lines;
   std::vector<std::vector<std::wstring>> directives;
   LineWriter writer(L"", lines, &directives);
-  for (std::size_t i = headerEnd_; i < end; ++i)
-    if (!pieces_[i].removed) writer.Add(TextOf(pieces_[i]), pieces_[i].kind);
+  for (std::size_t i = headerEnd_; i < end; ++i) {
+    const Piece& piece = pieces_[i];
+    if (piece.removed) continue;
+    if (matches || piece.kind == Kind::LineBreak || piece.conditional != ConditionalKind::None)
+      writer.Add(TextOf(piece), piece.kind);
+  }
   writer.Finish();
+  std::vector<PreambleLine> preamble;
   for (std::size_t i = 0; i < lines.size(); ++i)
     preamble.push_back({std::move(lines[i]), std::move(directives[i])});
   return preamble;

@@ -56,17 +56,19 @@ class PackageSourceText {
   // "requires" and "contains" clauses, each ended by ";", and "end.", with
   // comments and directives anywhere. Nothing when the text is not a
   // package: a comment or string left open, no header, no "end.", text that
-  // is neither an entry nor a separator, a clause that never ends, a clause
-  // given twice, conditional directives that do not pair up.
+  // is neither an entry nor a separator, a clause that never ends or goes on
+  // after its ";", a clause given twice, conditional directives that do not
+  // pair up, in the clause they start in, or that stand inside the header or
+  // "end.".
   static std::optional<PackageSourceText> Read(const TextLines& lines);
 
   PackageOutline Outline() const;
 
   // The preamble's lines (between the header and the first clause) when the
-  // header reads exactly "package <name>;" in any letter case; none when it
-  // does not (another name, an extra blank), unless dropping them would
-  // leave a conditional block open, which gives nothing at all.
-  std::optional<std::vector<PreambleLine>> Preamble(std::wstring_view name) const;
+  // header reads exactly "package <name>;" in any letter case. Under another
+  // header (another name, an extra blank) they are left out, but for the
+  // conditional directives among them.
+  std::vector<PreambleLine> Preamble(std::wstring_view name) const;
 
   // Moves entries to the end of the clause, written anew: `newEntries[i]` is
   // the new entry of `units[i]`, empty for a unit whose entries stay. An
