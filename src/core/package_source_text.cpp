@@ -30,9 +30,12 @@ std::wstring Unquote(std::wstring_view quoted) {
 // outside them are left out.
 class LineWriter {
  public:
+  // `directives`, when given, gets the directives written on each line, and
+  // `continued` whether a line goes on with a comment of the line before.
   LineWriter(std::wstring_view indent, TextLines& out,
-             std::vector<std::vector<std::wstring>>* directives = nullptr)
-      : indent_(indent), out_(out), directives_(directives) {}
+             std::vector<std::vector<std::wstring>>* directives = nullptr,
+             std::vector<bool>* continued = nullptr)
+      : indent_(indent), out_(out), directives_(directives), continued_(continued) {}
 
   void Add(std::wstring_view text, Kind kind) {
     // Two names or two strings that met when what stood between them was
@@ -85,11 +88,13 @@ class LineWriter {
   void Push(std::wstring line) {
     out_.push_back(std::move(line));
     if (directives_) directives_->push_back(directivesOnLine_);
+    if (continued_) continued_->push_back(verbatim_);
   }
 
   std::wstring indent_;
   TextLines& out_;
   std::vector<std::vector<std::wstring>>* directives_;
+  std::vector<bool>* continued_;
   std::vector<std::wstring> directivesOnLine_;
   std::wstring line_;
   Kind lastKind_ = Kind::LineBreak;
@@ -472,7 +477,8 @@ std::vector<PreambleLine> PackageSourceText::Preamble(std::wstring_view name) co
 
   TextLines lines;
   std::vector<std::vector<std::wstring>> directives;
-  LineWriter writer(L"", lines, &directives);
+  std::vector<bool> continued;
+  LineWriter writer(L"", lines, &directives, &continued);
   for (std::size_t i = headerEnd_; i < end; ++i) {
     const Piece& piece = pieces_[i];
     if (piece.removed) continue;
@@ -480,9 +486,17 @@ std::vector<PreambleLine> PackageSourceText::Preamble(std::wstring_view name) co
       writer.Add(TextOf(piece), piece.kind);
   }
   writer.Finish();
+  // A comment over several lines stays one line of the preamble: nothing is
+  // ever put inside it.
   std::vector<PreambleLine> preamble;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    preamble.push_back({std::move(lines[i]), std::move(directives[i])});
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!continued[i] || preamble.empty()) {
+      preamble.push_back({std::move(lines[i]), std::move(directives[i])});
+      continue;
+    }
+    preamble.back().text += L"\r\n" + lines[i];
+    for (auto& d : directives[i]) preamble.back().directives.push_back(std::move(d));
+  }
   return preamble;
 }
 
@@ -522,7 +536,8 @@ TextLines PackageSourceText::Compose(std::wstring_view name,
   RenderRange(0, headerStart_, L"", out);
   out.push_back(L"package " + std::wstring(name) + L";");
   out.emplace_back();
-  for (const auto& line : preamble) out.push_back(line.text);
+  for (const auto& line : preamble)
+    for (auto& part : SplitLines(line.text)) out.push_back(std::move(part));
   ComposeClause(clauses_[kRequires], L"requires", out);
   ComposeClause(clauses_[kContains], L"contains", out);
   out.emplace_back();

@@ -42,7 +42,8 @@ struct PackageOutline {
   PackageClause containedUnits;
 };
 
-// A line of the preamble and the directives written on it.
+// A line of the preamble and the directives written on it. A comment that
+// goes on over further lines takes them with it, parted by CR LF.
 struct PreambleLine {
   std::wstring text;
   std::vector<std::wstring> directives;
