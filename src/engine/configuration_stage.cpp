@@ -150,6 +150,13 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
   ::SetCurrentDirectoryW(previous.c_str());
 }
 
+// A package source left as it was because it does not read as a package
+// (a comment left open, no "end."); false, as for one that cannot be read.
+bool NotAPackage(const std::wstring& path) {
+  ui::LogError(L"A fonte do pacote \"" + path + L"\" não se lê como um pacote; ficou como estava.");
+  return false;
+}
+
 }  // namespace
 
 bool WriteRuntimePackage(const InstallChoice& choice) {
@@ -159,8 +166,10 @@ bool WriteRuntimePackage(const InstallChoice& choice) {
     ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia.");
     return false;
   }
-  SaveLines(path, ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
-                                        CheckedFlags(choice), choice.hasSources));
+  const TextLines rewritten = ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
+                                                    CheckedFlags(choice), choice.hasSources);
+  if (rewritten.empty()) return NotAPackage(path);
+  SaveLines(path, rewritten);
   return true;
 }
 
@@ -172,7 +181,9 @@ bool WriteDesignPackage(const InstallChoice& choice) {
     return false;
   }
   const auto exists = [&](const std::wstring& name) { return IsFile(InInstallDir(choice, name)); };
-  SaveLines(path, ComposeDesignPackage(lines, choice.version, exists));
+  const TextLines rewritten = ComposeDesignPackage(lines, choice.version, exists);
+  if (rewritten.empty()) return NotAPackage(path);
+  SaveLines(path, rewritten);
   return true;
 }
 

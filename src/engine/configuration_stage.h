@@ -47,8 +47,9 @@ class EngineError : public std::runtime_error {
 };
 
 // Rewrites QRLLib{v}0.dpk / QRLDsg{v}0.dpk in the installation folder. False
-// (file untouched) when the source is missing, unreadable or empty; throws
-// EngineError when the new text cannot be saved (the old file stays whole).
+// (file untouched) when the source is missing, unreadable, empty or not a
+// package (a comment left open, no "end."); throws EngineError when the new
+// text cannot be saved (the old file stays whole).
 bool WriteRuntimePackage(const InstallChoice& choice);
 bool WriteDesignPackage(const InstallChoice& choice);
 

@@ -530,6 +530,9 @@ TEST(PackageSourceText, WhatIsNotAPackageGivesNoLines) {
       L"package QRLLib70\ncontains\n  XA;\nend.\n",
       L"package QRLLib70;\ncontains\n  {$IFDEF X}\n  XA;\nend.\n",  // block never closed
       L"package QRLLib70;\ncontains\n  XA;\n{$ENDIF}\nend.\n",       // closes no block
+      L"package QRLLib70 {$IFDEF X};{$ENDIF}\nend.\n",               // a block in the header
+      L"package QRLLib70;\nend {$IFDEF X}.{$ENDIF}\n",
+      L"{$IFDEF X}\npackage QRLLib70;\nend.\n{$ENDIF}\n",            // open at "end."
       L"package QRLLib70;\ncontains\n  XA,\n{$ELSE}\n  XB;\nend.\n",
       L"",
   };
@@ -540,6 +543,36 @@ TEST(PackageSourceText, WhatIsNotAPackageGivesNoLines) {
     EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true), TextLines{});
     EXPECT_EQ(ComposeDesignPackage(source, 7, [](const std::wstring&) { return true; }), TextLines{});
   }
+}
+
+TEST(PackageSourceText, UnderAnotherHeaderThePreambleKeepsOnlyItsConditionalDirectives) {
+  const TextLines source = SplitLines(
+      L"package QRLLib60;\n{$R *.res}\n{$IFDEF VER150}\n{$ALIGN 8}\nrequires\n  vcl;\n{$ENDIF}\nend.\n");
+  const TextLines result = ComposeRuntimePackage(source, 7, {}, {}, true);
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$IFDEF VER150}", L"",
+                               L"requires", L"  vcl;", L"{$ENDIF}", L"", L"end."}));
+  EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(result)));
+}
+
+TEST(PackageSourceText, WhatFollowsAClauseLeftOutStaysWithoutMovingOnARereading) {
+  // An indented keyword is no clause's start (that clause goes), and an
+  // empty clause is left out: what stood after them stays, and reads the
+  // same when the result is rewritten again.
+  const TextLines source = SplitLines(
+      L"package QRLLib70;\n{$R *.RES}\n  requires\n    vcl;\n// the IDE's\ncontains\n  // none yet\nend.\n");
+  const TextLines result = ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true);
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"// the IDE's",
+                               L"// none yet", L"", L"end."}));
+  EXPECT_EQ(ComposeRuntimePackage(result, 7, {L"XA"}, {false}, true), result);
+}
+
+TEST(PackageSourceText, ResourceLinesGoBelowACommentThatGoesOnOverLines) {
+  const TextLines source =
+      SplitLines(L"package QRLLib70;\n{$R *.res} { resources of the\n  library }\n{$ALIGN 8}\nend.\n");
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true),
+            (TextLines{L"package QRLLib70;", L"", L"{$R *.res} { resources of the", L"  library }",
+                       L"{$R 'XA.dcr'}", L"{$ALIGN 8}", L"", L"contains", L"  XA in 'XA.pas';", L"",
+                       L"end."}));
 }
 
 TEST(PackageSourceText, OutlineNamesEntriesFilesAndConditions) {
