@@ -41,6 +41,11 @@ std::vector<std::wstring> Names(const PackageClause& clause) {
   return names;
 }
 
+// The lines from the first that equals `keyword` to the end.
+TextLines From(const TextLines& lines, const wchar_t* keyword) {
+  return TextLines(std::find(lines.begin(), lines.end(), keyword), lines.end());
+}
+
 struct Fixture {
   const char* kind;
   const wchar_t* text;
@@ -352,8 +357,7 @@ TEST(PackageSourceFixtures, EntriesLeaveConditionalBlocksWithTheirOwnSeparator) 
   const TextLines result = ComposeRuntimePackage(SplitLines(kFixtures[1].text), 7,
                                                  {L"XGrid", L"XRibbon", L"XWin32"},
                                                  {false, true, true}, true);
-  const TextLines contains(std::find(result.begin(), result.end(), L"contains"), result.end());
-  EXPECT_EQ(contains, (TextLines{
+  EXPECT_EQ(From(result, L"contains"), (TextLines{
                           L"contains",
                           L"  XGrid in 'XGrid.pas',",
                           L"  {$IF CompilerVersion >= 22}",
@@ -371,7 +375,7 @@ TEST(PackageSourceFixtures, EntriesLeaveConditionalBlocksWithTheirOwnSeparator) 
 TEST(PackageSourceFixtures, CommentsKeepTheirPlaceAndSeparatorsStayOutsideThem) {
   const TextLines comments = ComposeRuntimePackage(
       SplitLines(kFixtures[4].text), 7, {L"XGrid", L"XEdit", L"XFoo"}, {false, false, true}, true);
-  EXPECT_EQ(TextLines(std::find(comments.begin(), comments.end(), L"contains"), comments.end()),
+  EXPECT_EQ(From(comments, L"contains"),
             (TextLines{
                 L"contains",
                 L"  // grids",
@@ -384,7 +388,7 @@ TEST(PackageSourceFixtures, CommentsKeepTheirPlaceAndSeparatorsStayOutsideThem) 
             }));
   const TextLines braces = ComposeRuntimePackage(
       SplitLines(kFixtures[5].text), 7, {L"XGrid", L"XEdit", L"XLast"}, {true, false, false}, true);
-  EXPECT_EQ(TextLines(std::find(braces.begin(), braces.end(), L"contains"), braces.end()),
+  EXPECT_EQ(From(braces, L"contains"),
             (TextLines{
                 L"contains",
                 L"  {ZOld in 'ZOld.pas',",
@@ -401,7 +405,7 @@ TEST(PackageSourceFixtures, CommentsKeepTheirPlaceAndSeparatorsStayOutsideThem) 
 TEST(PackageSourceFixtures, SeparatorsJoinTheirEntries) {
   const TextLines result = ComposeRuntimePackage(
       SplitLines(kFixtures[6].text), 7, {L"XGrid", L"XEdit", L"XCalc"}, {true, false, false}, true);
-  EXPECT_EQ(TextLines(std::find(result.begin(), result.end(), L"requires"), result.end()),
+  EXPECT_EQ(From(result, L"requires"),
             (TextLines{
                 L"requires",
                 L"  rtl, vcl, vclx,",
