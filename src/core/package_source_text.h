@@ -59,8 +59,8 @@ class PackageSourceText {
   // package: a comment or string left open, no header, no "end.", text that
   // is neither an entry nor a separator, a clause that never ends or goes on
   // after its ";", a clause given twice, conditional directives that do not
-  // pair up, in the clause they start in, or that stand inside the header or
-  // "end.".
+  // pair up (within the clause, for a block opened in one), or one inside
+  // the header or "end.".
   static std::optional<PackageSourceText> Read(const TextLines& lines);
 
   PackageOutline Outline() const;
