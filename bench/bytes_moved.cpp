@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "setup/cab_files.h"
-#include "setup/payload.h"
+#include "session/cab_files.h"
+#include "session/payload.h"
 
 #include "components/lib_functions.h"
 #include "core/copy_rules.h"

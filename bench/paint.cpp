@@ -39,7 +39,7 @@
 #include "setup/frm_main.h"
 #include "setup/frm_sel_dir.h"
 #include "setup/setup_classes.h"
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 #include "skin/hook_window_proc.h"
 #include "skin/skin_plus.h"
 #include "ui/application.h"

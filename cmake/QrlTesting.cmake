@@ -1,12 +1,18 @@
 # Test helpers: one ctest test per GoogleTest executable, each writing its
-# results as XML so that the test script can count the cases.
+# results as XML so that the test script can count the cases, and labelled
+# with its tier (host, win, e2e, hostile) so that a run can choose tiers.
 set(QRL_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 set(QRL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh)
 set(QRL_WINE_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env.sh)
+# Windows tests run in parallel, each in a Wine environment of its own (a
+# prefix, a display): ctest hands each test one slot of the "wine" resource,
+# and wine-run.sh uses that slot's environment.
+set(QRL_WINE_SLOTS 2 CACHE STRING "Wine environments the Windows tests run in at once")
 
-# qrl_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds])
+# qrl_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [LABELS labels...])
+# Host executables take the label host, Windows ones win, unless LABELS says.
 function(qrl_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -17,55 +23,95 @@ function(qrl_gtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main gtest)
   endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(xml "--gtest_output=xml:${QRL_TEST_RESULTS}/${name}.xml")
   if(QRL_WINDOWS)
+    if(NOT ARG_LABELS)
+      set(ARG_LABELS win)
+    endif()
     # Under Wine the Unix root is drive Z:, and a path without a drive would be
     # taken as relative to the working folder.
     set(xml "--gtest_output=xml:Z:${QRL_TEST_RESULTS}/${name}.xml")
     target_link_options(${name} PRIVATE -mconsole)
+    # All in one folder, so that ../ide is the substitute IDE's and every
+    # program of the build is found from there.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name}
       COMMAND ${QRL_WINE_RUN} --build ${CMAKE_BINARY_DIR} --timeout ${ARG_TIMEOUT}
               -- $<TARGET_FILE:${name}> ${xml})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED winenv
-      TIMEOUT ${ARG_TIMEOUT} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    qrl_wine_test_properties(${name} ${ARG_TIMEOUT})
   else()
+    if(NOT ARG_LABELS)
+      set(ARG_LABELS host)
+    endif()
     add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${xml})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
-# A plain command test (shell scripts, end-to-end runs) under the Wine fixture.
+# What every test under Wine needs: the environment fixture and one slot of it.
+function(qrl_wine_test_properties name timeout)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED winenv RESOURCE_GROUPS "wine:1"
+    TIMEOUT ${timeout} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()
+
+# qrl_layer_tests(TIER LAYER [LIBS libs...] [TIMEOUT seconds]): the tests of
+# src/LAYER in tests/TIER/LAYER (every .cpp and .rc, sub-folders included) as
+# one executable TIER_LAYER_tests, linked to that layer alone (and LIBS).
+function(qrl_layer_tests tier layer)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/tests/${tier}/${layer})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
+  set(libs qrl_${layer} ${ARG_LIBS})
+  if(QRL_WINDOWS)
+    list(APPEND libs qrl_win_test_support)
+  endif()
+  set(extra)
+  if(ARG_TIMEOUT)
+    set(extra TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  qrl_gtest(${tier}_${layer}_tests SOURCES ${srcs} LIBS ${libs} ${extra})
+endfunction()
+
+# qrl_test_finds_programs(TARGET PROGRAM...): the programs of the build that
+# a Windows test program starts, built before it, and where each lies seen
+# from the test programs' folder (QRL_<PROGRAM>_FROM_TESTS).
+function(qrl_test_finds_programs target)
+  foreach(program ${ARGN})
+    file(RELATIVE_PATH from_tests ${CMAKE_BINARY_DIR}/tests ${CMAKE_BINARY_DIR}/${program}.exe)
+    string(REPLACE "/" "\\\\" from_tests "${from_tests}")
+    string(TOUPPER ${program} upper)
+    target_compile_definitions(${target} PRIVATE QRL_${upper}_FROM_TESTS=L"${from_tests}")
+  endforeach()
+  add_dependencies(${target} ${ARGN})
+endfunction()
+
+# A plain command test (shell scripts, end-to-end runs) under Wine.
 function(qrl_wine_script_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED winenv
-    TIMEOUT ${ARG_TIMEOUT} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  qrl_wine_test_properties(${name} ${ARG_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}"
     ENVIRONMENT "QRL_BUILD=${CMAKE_BINARY_DIR};QRL_SOURCE=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 if(QRL_WINDOWS)
-  add_test(NAME win_env_setup COMMAND ${QRL_WINE_ENV} start ${CMAKE_BINARY_DIR})
+  # The slots ctest shares out, one test at a time in each.
+  set(slots)
+  math(EXPR last "${QRL_WINE_SLOTS} - 1")
+  foreach(n RANGE ${last})
+    list(APPEND slots "{ \"id\": \"${n}\", \"slots\": 1 }")
+  endforeach()
+  list(JOIN slots ", " slots)
+  file(WRITE ${CMAKE_BINARY_DIR}/wine-slots.json
+    "{ \"version\": { \"major\": 1, \"minor\": 0 }, \"local\": [ { \"wine\": [ ${slots} ] } ] }\n")
+  add_test(NAME win_env_setup COMMAND ${QRL_WINE_ENV} start --keep-server ${CMAKE_BINARY_DIR} ${QRL_WINE_SLOTS})
   set_tests_properties(win_env_setup PROPERTIES FIXTURES_SETUP winenv TIMEOUT 300)
-  add_test(NAME win_env_cleanup COMMAND ${QRL_WINE_ENV} stop ${CMAKE_BINARY_DIR})
+  add_test(NAME win_env_cleanup COMMAND ${QRL_WINE_ENV} stop ${CMAKE_BINARY_DIR} ${QRL_WINE_SLOTS})
   set_tests_properties(win_env_cleanup PROPERTIES FIXTURES_CLEANUP winenv TIMEOUT 60)
 endif()
-
-# qrl_layer(NAME DIR DEPS...): a static library of every .cpp under DIR (an
-# interface library while the folder is still empty).
-function(qrl_layer name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX ".*/main\\.cpp$")
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
-endfunction()

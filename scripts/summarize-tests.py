@@ -1,15 +1,28 @@
 #!/usr/bin/env python3
-"""Prints one line counting test cases over all ctest runs.
+"""Prints one line counting test cases over all ctest runs, with the time taken.
 
 A ctest test that wrote GoogleTest XML counts its cases; one that did not
-(a script, a crash, a time-out) counts as one case."""
+(a script, a crash, a time-out) counts as one case.
+  summarize-tests.py [--seconds N] [--test-seconds N] RESULT_FOLDER..."""
+import argparse
 import os
 import sys
 import xml.etree.ElementTree as ET
 
+
+def duration(seconds):
+    return f"{seconds // 60}m{seconds % 60:02d}s"
+
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--seconds", type=int, help="the whole command's time")
+parser.add_argument("--test-seconds", type=int, help="the time after the builds")
+parser.add_argument("folders", nargs="+")
+args = parser.parse_args()
+
 passed = failed = skipped = 0
 failures = []
-for folder in sys.argv[1:]:
+for folder in args.folders:
     junit = os.path.join(folder, "ctest-junit.xml")
     if not os.path.exists(junit):
         failed += 1
@@ -49,5 +62,10 @@ for folder in sys.argv[1:]:
                 passed += 1
 for f in failures:
     print("FAILED:", f)
-print(f"tests: {passed} passed, {failed} failed, {skipped} skipped")
+timing = ""
+if args.seconds is not None:
+    timing = f" in {duration(args.seconds)}"
+    if args.test_seconds is not None:
+        timing += f" ({duration(args.test_seconds)} after the builds)"
+print(f"tests: {passed} passed, {failed} failed, {skipped} skipped{timing}")
 sys.exit(1 if failed else 0)

@@ -1,9 +1,19 @@
 #!/bin/bash
-# Installs what is missing, builds both presets and runs every test, host and
-# Windows (under Wine). Ends with one summary line.
+# Installs what is missing, builds both presets and runs the tests, host and
+# Windows (under Wine, side by side in separate Wine environments). Ends with
+# one summary line: the cases counted and the time taken.
+#   scripts/test.sh           every tier: host, win, e2e and hostile
+#   scripts/test.sh --quick   the host and Windows unit tiers only (host, win)
 set -u
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+started=$SECONDS
+quick=""
+case "${1:-}" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh || { echo "tests: 0 passed, 1 failed (dependencies)"; exit 1; }
 jobs="$(nproc)"
 status=0
@@ -14,10 +24,14 @@ for preset in host win; do
     exit 1
   fi
 done
+tests_started=$SECONDS
 for preset in host win; do
   rm -rf "build/$preset/test-results"
   mkdir -p "build/$preset/test-results"
-  ctest --preset "$preset" --output-junit "$root/build/$preset/test-results/ctest-junit.xml" || status=1
+  tiers=()
+  [ -z "$quick" ] || tiers=(-L "^(host|win)$")
+  ctest --preset "$preset" "${tiers[@]}" --output-junit "$root/build/$preset/test-results/ctest-junit.xml" || status=1
 done
-python3 scripts/summarize-tests.py build/host/test-results build/win/test-results || status=1
+python3 scripts/summarize-tests.py --seconds $((SECONDS - started)) --test-seconds $((SECONDS - tests_started)) \
+  build/host/test-results build/win/test-results || status=1
 exit $status

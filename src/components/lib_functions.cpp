@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ui/file_io.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -134,8 +135,7 @@ std::wstring ConvertPathNames(const std::wstring& fileName, bool longNames) {
   if (fileName.empty()) return {};
   const std::wstring path = AbsolutePath(fileName);
   if (path.empty()) return {};
-  DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return {};
+  if (!ui::FileExists(path)) return {};
 
   size_t rootLength = ShareLength(path);
   if (rootLength == 0) rootLength = 2;  // "C:"

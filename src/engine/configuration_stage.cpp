@@ -11,7 +11,6 @@
 #include "core/package_source.h"
 #include "core/registration.h"
 #include "core/text_functions.h"
-#include "engine/copy_stage.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -20,31 +19,28 @@ namespace qrl {
 
 namespace {
 
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return false;
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) return false;
-    if (got == 0) return true;
-    bytes.append(buffer, got);
+// The file's bytes; EngineError with the system's code when it cannot be read.
+std::string ReadBytes(const std::wstring& path) {
+  try {
+    return ui::ReadFileBytes(path);
+  } catch (const ui::FileError& error) {
+    throw EngineError("cannot read", path, error.code());
   }
 }
 
-// The file's lines; false when it cannot be read or has no line at all.
-bool LoadLines(const std::wstring& path, TextLines& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
-  lines = ReadTextLines(bytes);
-  return !lines.empty();
+// The package source's lines; false, with the failure logged (the file and
+// the system's error when it could not be read), when it cannot be read or
+// has no line at all.
+bool LoadPackageSource(const std::wstring& path, TextLines& lines) {
+  std::wstring cause;
+  try {
+    lines = ReadTextLines(ReadBytes(path));
+    if (!lines.empty()) return true;
+  } catch (const EngineError& error) {
+    cause = L": " + Utf8ToText(error.what());
+  }
+  ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia" + cause + L".");
+  return false;
 }
 
 void SaveLines(const std::wstring& path, const TextLines& lines) {
@@ -52,10 +48,12 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
   for (const auto& line : lines) {
     bool lossless = true;
     TextToAnsi(line, &lossless);
-    if (!lossless) throw EngineError("text not representable in the ANSI code page for " + TextToUtf8(path));
+    if (!lossless) throw EngineError("text not representable in the ANSI code page for", path);
   }
-  if (!ui::WriteFileSafely(path, EncodeTextLines(lines)))
-    throw EngineError("cannot save " + TextToUtf8(path));
+  ui::SafeFileWriter writer(path);
+  const std::string bytes = EncodeTextLines(lines);
+  writer.Write(bytes.data(), bytes.size());
+  if (!writer.Commit()) throw EngineError("cannot save", path, writer.error());
   ui::Log(L"Gravado: " + path);
 }
 
@@ -133,12 +131,12 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
 }
 
 // Runs one package through the compiler in the installation folder; the
-// process's folder is put back afterwards.
+// process's folder is put back afterwards, whatever happens.
 void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool hasShortForm,
                  PackageKind kind) {
-  const std::wstring previous = CurrentDirSlash();
-  if (!::SetCurrentDirectoryW(choice.installDir.c_str()))
-    throw EngineError("cannot make the installation folder current");
+  ui::CurrentFolderGuard folder;
+  if (!folder.Enter(choice.installDir))
+    throw EngineError("cannot make the installation folder current", choice.installDir, ::GetLastError());
   const std::wstring line = CompilerCommandLine(program, hasShortForm, choice.version, kind);
   const std::wstring log = InInstallDir(choice, CompilerLogFile(choice.version, kind));
   ui::Log(L"Compilador: " + line + L" (em \"" + choice.installDir + L"\", saída em \"" + log + L"\")");
@@ -147,7 +145,6 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
     ui::LogError(L"O compilador não pôde ser iniciado (erro " + std::to_wstring(::GetLastError()) + L").");
   else
     ui::Log(L"O compilador terminou com o código " + std::to_wstring(exitCode) + L".");
-  ::SetCurrentDirectoryW(previous.c_str());
 }
 
 // A package source left as it was because it does not read as a package
@@ -159,13 +156,13 @@ bool NotAPackage(const std::wstring& path) {
 
 }  // namespace
 
+EngineError::EngineError(const std::string& what, const std::wstring& path, unsigned long code)
+    : std::runtime_error(ui::DescribeFailure(what, path, code)), path_(path), code_(code) {}
+
 bool WriteRuntimePackage(const InstallChoice& choice) {
   const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Runtime));
   TextLines lines;
-  if (!LoadLines(path, lines)) {
-    ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia.");
-    return false;
-  }
+  if (!LoadPackageSource(path, lines)) return false;
   const TextLines rewritten = ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
                                                     CheckedFlags(choice), choice.hasSources);
   if (rewritten.empty()) return NotAPackage(path);
@@ -176,11 +173,8 @@ bool WriteRuntimePackage(const InstallChoice& choice) {
 bool WriteDesignPackage(const InstallChoice& choice) {
   const std::wstring path = InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design));
   TextLines lines;
-  if (!LoadLines(path, lines)) {
-    ui::LogError(L"A fonte do pacote \"" + path + L"\" está ausente, ilegível ou vazia.");
-    return false;
-  }
-  const auto exists = [&](const std::wstring& name) { return IsFile(InInstallDir(choice, name)); };
+  if (!LoadPackageSource(path, lines)) return false;
+  const auto exists = [&](const std::wstring& name) { return ui::FileExists(InInstallDir(choice, name)); };
   const TextLines rewritten = ComposeDesignPackage(lines, choice.version, exists);
   if (rewritten.empty()) return NotAPackage(path);
   SaveLines(path, rewritten);
@@ -199,17 +193,15 @@ void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs) {
   };
   for (const auto& config : configs) {
     const std::wstring path = InInstallDir(choice, config.file);
-    if (!IsFile(path)) continue;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes)) throw EngineError("cannot read " + TextToUtf8(path));
-    SaveLines(path, FormatConfigLines(ReadTextLines(bytes), config.args));
+    if (!ui::FileExists(path)) continue;
+    SaveLines(path, FormatConfigLines(ReadTextLines(ReadBytes(path)), config.args));
   }
 }
 
 OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
   dirs = EnsureOutputDirs(std::move(dirs), installDir);
-  CreateFolderTree(dirs.dplOutputDir);
-  CreateFolderTree(dirs.dcpOutputDir);
+  ui::CreateFolderTree(dirs.dplOutputDir);
+  ui::CreateFolderTree(dirs.dcpOutputDir);
   return dirs;
 }
 
@@ -255,7 +247,7 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   const std::wstring program = hasShortForm ? shortPath : compiler;
 
   RunCompiler(choice, program, hasShortForm, PackageKind::Runtime);
-  if (IsFile(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
+  if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
     RunCompiler(choice, program, hasShortForm, PackageKind::Design);
   if (delay) delay(1500);
   const bool ok = CompilationSucceeded(before, FileAgeOf(package));
@@ -273,9 +265,9 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   UseIdeKey(reg, v);
 
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
-  if (IsFile(runtime)) WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
+  if (ui::FileExists(runtime)) WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
   const std::wstring design = DesignPackagePath(v, runtime);
-  if (IsFile(design)) WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription);
+  if (ui::FileExists(design)) WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription);
 
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {

@@ -40,10 +40,18 @@ struct InstallChoice {
   std::function<bool(int)> isChecked;
 };
 
-// An error that ends the stage with its unknown-error message.
+// An error that ends the stage with its unknown-error message. It keeps what
+// failed, the path it concerned and the system's error code (0 when the
+// system reported none), all three in its text as well.
 class EngineError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  EngineError(const std::string& what, const std::wstring& path, unsigned long code = 0);
+  const std::wstring& path() const noexcept { return path_; }
+  unsigned long code() const noexcept { return code_; }
+
+ private:
+  std::wstring path_;
+  unsigned long code_;
 };
 
 // Rewrites QRLLib{v}0.dpk / QRLDsg{v}0.dpk in the installation folder. False
@@ -55,7 +63,7 @@ bool WriteDesignPackage(const InstallChoice& choice);
 
 // Fills the output folders into QRLLib{v}0.cfg and QRLDsg{v}0.cfg where they
 // exist. Throws ConfigFormatError for a template that does not fit and
-// EngineError when a file cannot be saved.
+// EngineError when a file cannot be read or saved.
 void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs);
 
 // The IDE's package output folders for the version (empty for 3 and 4),

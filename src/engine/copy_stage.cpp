@@ -6,8 +6,8 @@
 #include "core/install_path_check.h"
 #include "core/text_functions.h"
 #include "core/unit_name_index.h"
-#include "setup/cab_files.h"
-#include "setup/work_dir.h"
+#include "session/cab_files.h"
+#include "session/work_dir.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -22,17 +22,7 @@ std::wstring WithSlash(std::wstring folder) {
   return folder;
 }
 
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 constexpr const wchar_t* kHelpFileName = L"QRLLib.hlp";
-
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // The plain names of the files in a folder.
 std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
@@ -47,16 +37,6 @@ std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
 }
 
 }  // namespace
-
-bool CreateFolderTree(const std::wstring& folder) {
-  std::wstring path = folder;
-  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
-  if (path.empty()) return false;
-  if (IsFolder(path)) return true;
-  const auto slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos && slash > 0) CreateFolderTree(path.substr(0, slash));
-  return ::CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path);
-}
 
 std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
   switch (outcome) {
@@ -118,8 +98,8 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
                      const std::wstring& destDir, const std::wstring& mask) {
   const std::wstring source = WithSlash(sourceDir);
   const std::wstring dest = WithSlash(destDir);
-  CreateFolderTree(source);
-  CreateFolderTree(dest);
+  ui::CreateFolderTree(source);
+  ui::CreateFolderTree(dest);
 
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));
@@ -166,9 +146,9 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
       return CopyOutcome::InstallDirTooLong;
   }
 
-  const auto inArchive = [&](const std::wstring& name) { return IsFile(JoinPath(work, name)); };
+  const auto inArchive = [&](const std::wstring& name) { return ui::FileExists(JoinPath(work, name)); };
   const auto inInstallDir = [&](const std::wstring& name) {
-    return IsFile(JoinPath(job.installDir, name));
+    return ui::FileExists(JoinPath(job.installDir, name));
   };
   bool ok = true;
   for (const CopyStep& step : CopySteps(job.version)) {

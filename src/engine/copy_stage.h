@@ -67,7 +67,4 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
 // The whole stage for the archive `packageFile`.
 CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile);
 
-// Creates a folder with all missing parents; true when it exists afterwards.
-bool CreateFolderTree(const std::wstring& folder);
-
 }  // namespace qrl

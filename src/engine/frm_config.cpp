@@ -10,8 +10,9 @@
 #include "core/manual_guide.h"
 #include "core/text_functions.h"
 #include "engine/frm_inst_manual.h"
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 #include "ui/application.h"
+#include "ui/file_io.h"
 #include "ui/gdi/font.h"
 #include "ui/log_file.h"
 #include "ui/string_table.h"
@@ -21,11 +22,6 @@ namespace qrl {
 TFrmConfig* FrmConfig = nullptr;
 
 namespace {
-
-bool IsFile(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 void SetBold(ui::Label* label, bool bold) {
   ui::Font& font = label->GetFont();
@@ -131,7 +127,7 @@ void TFrmConfig::StepDone(ui::Label* mark, ui::Label* line, ui::Label* next) {
 void TFrmConfig::RunConfiguration() {
   const int v = GetSetupState().IdeVersion;
   WriteRuntimePackage();
-  if (IsFile(JoinPath(GetSetupState().InstallDir, PackageSourceFile(v, PackageKind::Design))))
+  if (ui::FileExists(JoinPath(GetSetupState().InstallDir, PackageSourceFile(v, PackageKind::Design))))
     WriteDesignPackage();
   const OutputDirs dirs = ReadOutputDirs(Choice(), Registry());
   DplOutputDir = dirs.dplOutputDir;

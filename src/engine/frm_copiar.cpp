@@ -1,7 +1,8 @@
 #include "engine/frm_copiar.h"
 
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 #include "ui/application.h"
+#include "ui/gdi/text_measure.h"
 #include "ui/log_file.h"
 
 namespace qrl {
@@ -56,7 +57,7 @@ CopyJob TFrmCopiar::MakeJob(bool quiet) {
     return CopyCancelled;
   };
   cb.showFile = [this](const std::wstring& text) { LabArquivo->SetCaption(text); };
-  cb.measure = ControlTextMeasure(*LabArquivo);
+  cb.measure = ui::FontTextMeasure(LabArquivo->GetFont());
   cb.labelWidth = kPathWidth;
   return job;
 }

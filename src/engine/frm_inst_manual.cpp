@@ -1,7 +1,7 @@
 #include "engine/frm_inst_manual.h"
 
 #include "core/manual_guide.h"
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 
 namespace qrl {
 

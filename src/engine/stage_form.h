@@ -1,11 +1,9 @@
 // What the three installation stage forms share: the header band and the
-// button bar of their form files, the OnCreate and OnShow handlers every one
-// of them names, the end-to-end driver's question for label texts, and the
-// width of a text in a control's font.
+// button bar of their form files and the OnCreate and OnShow handlers every
+// one of them names.
 #pragma once
 
 #include "components/qz_panel.h"
-#include "core/path_shortening.h"
 #include "ui/controls/button.h"
 #include "ui/controls/image.h"
 #include "ui/controls/label.h"
@@ -18,7 +16,6 @@ class StageForm : public ui::Form {
   // Makes the component classes known to the form files first, then binds
   // the shared fields and handlers; the form binds its own and loads itself.
   explicit StageForm(ui::Component* owner);
-  void WndProc(ui::Message& msg) override;
 
   TQzPanel* PanCopiar = nullptr;
   TQzPanel* PanBtn = nullptr;
@@ -34,8 +31,5 @@ class StageForm : public ui::Form {
   virtual void FormCreate(ui::Component* sender) = 0;
   virtual void FormShow(ui::Component* sender) = 0;
 };
-
-// Measures texts in the control's current font.
-TextMeasure ControlTextMeasure(ui::Control& control);
 
 }  // namespace qrl

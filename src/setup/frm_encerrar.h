@@ -11,7 +11,6 @@ class TFrmEncerrar : public ui::Form {
  public:
   explicit TFrmEncerrar(ui::Component* owner);
   std::wstring_view ClassName() const override { return L"TFrmEncerrar"; }
-  void WndProc(ui::Message& msg) override;
 
   ui::Button* BtnContinuar = nullptr;
   ui::Button* BtnSair = nullptr;

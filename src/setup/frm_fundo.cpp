@@ -1,7 +1,7 @@
 #include "setup/frm_fundo.h"
 
 #include "setup/frm_main.h"
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 #include "setup/unattended_install.h"
 #include "ui/application.h"
 #include "ui/string_table.h"

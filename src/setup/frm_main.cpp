@@ -4,19 +4,20 @@
 
 #include "components/lib_functions.h"
 #include "core/descriptor.h"
+#include "core/encoding.h"
 #include "core/ide_versions.h"
 #include "core/path_shortening.h"
 #include "core/wizard_rules.h"
-#include "setup/drive_query.h"
+#include "session/payload.h"
+#include "session/setup_state.h"
+#include "session/work_dir.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_sel_dir.h"
 #include "setup/install_stages.h"
-#include "setup/payload.h"
-#include "setup/setup_state.h"
-#include "setup/work_dir.h"
 #include "ui/application.h"
+#include "ui/file_io.h"
 #include "ui/form_reader.h"
-#include "ui/gdi/font.h"
+#include "ui/gdi/text_measure.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
 #include "ui/string_table.h"
@@ -27,35 +28,8 @@ TFrmMain* FrmMain = nullptr;
 
 namespace {
 
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  ui::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                    nullptr));
-  LARGE_INTEGER size;
-  // The descriptor is a small INI text; anything huge is no descriptor.
-  if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > (1 << 24)) return false;
-  bytes.resize(static_cast<size_t>(size.QuadPart));
-  DWORD got = 0;
-  return bytes.empty() || (::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                           got == bytes.size());
-}
-
-// The width of a text in a control's font.
-TextMeasure FontMeasure(ui::Control& control) {
-  return [&control](std::wstring_view text) {
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, control.GetFont().Handle());
-    SIZE size{};
-    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    return static_cast<int>(size.cx);
-  };
-}
+// The descriptor is a small INI text; anything huge is no descriptor.
+constexpr std::size_t kMaxDescriptorSize = 1 << 24;
 
 std::wstring Fatal(const wchar_t* key) { return ui::ResString(key) + ui::ResString(L"FatalSuffix"); }
 
@@ -100,10 +74,6 @@ TFrmMain::TFrmMain(ui::Component* owner) : ui::Form(owner) {
 
 TFrmMain::~TFrmMain() { SetComponentCheckSource(nullptr); }
 
-void TFrmMain::WndProc(ui::Message& msg) {
-  if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);
-}
-
 void TFrmMain::FormCreate(ui::Component*) {
   SetClientSize(580, 400);
   MemContrato->SetWordWrap(true);
@@ -130,16 +100,20 @@ void TFrmMain::FormCreate(ui::Component*) {
   }
   ui::Log(L"Conteúdo da instalação extraído: comps.pkg e instalar.inf.");
   state.PackageFile = JoinPath(work_dir_, L"Comps.pkg");
-  if (!FileExists(JoinPath(work_dir_, L"Instalar.inf"))) return;
+  if (!ui::FileExists(JoinPath(work_dir_, L"Instalar.inf"))) return;
   ReadDescriptor(work_dir_);
   ReadIdeKey();
   SetUpPages();
 }
 
 void TFrmMain::ReadDescriptor(const std::wstring& folder) {
-  std::string bytes;
   SetupDescriptor descriptor;
-  if (ReadWholeFile(JoinPath(folder, L"Instalar.inf"), bytes)) descriptor = ReadSetupDescriptor(bytes);
+  try {
+    descriptor = ReadSetupDescriptor(ui::ReadFileBytes(JoinPath(folder, L"Instalar.inf"), kMaxDescriptorSize));
+  } catch (const ui::FileError& error) {
+    // Left empty: the start checks report the descriptor as damaged.
+    ui::LogError(Utf8ToText(error.what()));
+  }
   SetupState& state = GetSetupState();
   state.IdeVersion = descriptor.ideVersion;
   package_name_ = descriptor.packageName;
@@ -184,7 +158,8 @@ void TFrmMain::SetUpPages() {
 }
 
 void TFrmMain::ShowInstallPath() {
-  LabPath->SetCaption(ShortenInstallPath(GetSetupState().InstallDir, LabPath->Width(), FontMeasure(*LabPath)));
+  LabPath->SetCaption(
+      ShortenInstallPath(GetSetupState().InstallDir, LabPath->Width(), ui::FontTextMeasure(LabPath->GetFont())));
 }
 
 bool TFrmMain::ComponentChecked(int entry) const {
@@ -203,7 +178,7 @@ bool TFrmMain::RunStartChecks() {
   SetupState& state = GetSetupState();
   const StartCheck check =
       CheckStart(state.IdeVersion, state.UnitFiles ? state.UnitFiles->size() : 0, state.ComponentCount(),
-                 state.IdeRootDir, !state.PackageFile.empty() && FileExists(state.PackageFile));
+                 state.IdeRootDir, !state.PackageFile.empty() && ui::FileExists(state.PackageFile));
   std::wstring text;
   switch (check) {
     case StartCheck::Ok: return true;
@@ -304,7 +279,7 @@ void TFrmMain::BtnAlterarClick(ui::Component*) {
 
 void TFrmMain::AdicConfigInfo() {
   const SetupState& state = GetSetupState();
-  const std::wstring path = ShortenInstallPath(state.InstallDir, MemConfig->Width(), FontMeasure(*this));
+  const std::wstring path = ShortenInstallPath(state.InstallDir, MemConfig->Width(), ui::FontTextMeasure(GetFont()));
   std::vector<std::wstring> items;
   std::vector<bool> checked;
   for (int i = 0; i < ListBoxComps->Items().Count(); ++i) {

@@ -40,7 +40,6 @@ class TFrmMain : public ui::Form {
   void InstallWithoutWizard();
   // Removes the work folder (and its files); nothing when there is none.
   void RemoveWorkDir();
-  void WndProc(ui::Message& msg) override;
 
   TQzPanel* Panel1 = nullptr;
   TQzPanel* PanBtn = nullptr;

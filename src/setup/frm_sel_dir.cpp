@@ -5,19 +5,12 @@
 #include <stdexcept>
 
 #include "core/wizard_rules.h"
-#include "setup/drive_query.h"
+#include "ui/file_io.h"
 #include "ui/string_table.h"
 
 namespace qrl {
 
 TFrmSelDir* FrmSelDir = nullptr;
-
-namespace {
-bool FolderExists(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-}  // namespace
 
 TFrmSelDir::TFrmSelDir(ui::Component* owner) : ui::Form(owner) {
   RegisterHandler(L"FormCreate", &TFrmSelDir::FormCreate);
@@ -33,10 +26,6 @@ TFrmSelDir::TFrmSelDir(ui::Component* owner) : ui::Form(owner) {
   LoadForm(L"TFrmSelDir");
 }
 
-void TFrmSelDir::WndProc(ui::Message& msg) {
-  if (!AnswerDriveQuery(*this, msg)) ui::Form::WndProc(msg);
-}
-
 void TFrmSelDir::FormCreate(ui::Component*) {
   // Centred across, 40 pixels above the middle.
   const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
@@ -47,7 +36,7 @@ void TFrmSelDir::FormCreate(ui::Component*) {
 void TFrmSelDir::Prepare(const std::wstring& installDir) {
   if (installDir.empty()) return;
   DriveBox1->SetDrive(installDir[0]);
-  const std::wstring dir = NearestExistingFolder(installDir, FolderExists);
+  const std::wstring dir = NearestExistingFolder(installDir, ui::FolderExists);
   if (!dir.empty()) {
     try {
       DirectoryBox1->SetDirectory(dir);
@@ -68,7 +57,7 @@ void TFrmSelDir::BtnContinuarClick(ui::Component*) {
   if (!IsAcceptableInstallDir(path)) {
     MsgDlg1->MsgError(ui::ResString(L"InvalidFolder"));
     SetModalResult(ui::mrNone);
-  } else if (!FolderExists(path) && MsgDlg1->MsgConfirmation(ui::ResString(L"CreateFolderQuestion")) != ui::mrYes) {
+  } else if (!ui::FolderExists(path) && MsgDlg1->MsgConfirmation(ui::ResString(L"CreateFolderQuestion")) != ui::mrYes) {
     SetModalResult(ui::mrNone);
   }
   if (GetModalResult() == ui::mrNone) EdtCaminho->SetFocus();

@@ -18,7 +18,6 @@ class TFrmSelDir : public ui::Form {
  public:
   explicit TFrmSelDir(ui::Component* owner);
   std::wstring_view ClassName() const override { return L"TFrmSelDir"; }
-  void WndProc(ui::Message& msg) override;
 
   // Prepares the dialog for a destination before it is shown: the drive of
   // its first character, the folder list on the nearest folder of it that

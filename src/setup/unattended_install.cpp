@@ -12,7 +12,7 @@
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "setup/frm_main.h"
-#include "setup/setup_state.h"
+#include "session/setup_state.h"
 #include "ui/application.h"
 #include "ui/console_output.h"
 #include "ui/log_file.h"

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,8 +16,10 @@ namespace qrl::ui {
 namespace {
 
 [[noreturn]] void Fail(const char* what, const std::wstring& path, DWORD code) {
-  throw FileError(std::string(what) + " \"" + TextToUtf8(path) + "\" (error " + std::to_string(code) + ")", code);
+  throw FileError(DescribeFailure(what, path, code), code);
 }
+
+DWORD Attributes(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
 
 // Where a temporary file beside `path` goes: its folder with the separator,
 // or nothing for a bare name (the current folder).
@@ -38,13 +41,52 @@ bool RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
 
 }  // namespace
 
-std::string ReadFileBytes(const std::wstring& path) {
+std::string DescribeFailure(std::string_view what, const std::wstring& path, unsigned long code) {
+  std::string text = std::string(what) + " \"" + TextToUtf8(path) + "\"";
+  if (code) text += " (error " + std::to_string(code) + ")";
+  return text;
+}
+
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolderTree(const std::wstring& folder) {
+  std::wstring path = folder;
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  if (path.empty()) return false;
+  if (FolderExists(path)) return true;
+  const auto slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos && slash > 0) CreateFolderTree(path.substr(0, slash));
+  return ::CreateDirectoryW(path.c_str(), nullptr) || FolderExists(path);
+}
+
+CurrentFolderGuard::CurrentFolderGuard() {
+  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
+  previous_.resize(size);
+  previous_.resize(size ? ::GetCurrentDirectoryW(size, previous_.data()) : 0);
+}
+
+CurrentFolderGuard::~CurrentFolderGuard() {
+  if (!previous_.empty()) ::SetCurrentDirectoryW(previous_.c_str());
+}
+
+bool CurrentFolderGuard::Enter(const std::wstring& folder) { return ::SetCurrentDirectoryW(folder.c_str()) != 0; }
+
+std::string ReadFileBytes(const std::wstring& path, std::size_t maxSize) {
   UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) Fail("Cannot open", path, ::GetLastError());
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file.get(), &size)) Fail("Cannot read", path, ::GetLastError());
-  if (size.QuadPart > 0x7FFFFFFF) Fail("File too large", path, ERROR_FILE_TOO_LARGE);
+  if (static_cast<unsigned long long>(size.QuadPart) > std::min<unsigned long long>(maxSize, kMaxReadSize))
+    Fail("File too large", path, ERROR_FILE_TOO_LARGE);
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
   size_t done = 0;
   while (done < bytes.size()) {

@@ -1,8 +1,9 @@
-// Whole-file reading and safe replacement of files. Every file the setup
-// replaces goes through SafeFileWriter: the bytes go to a temporary file in
-// the target's folder, which is then moved over the target in one step. On
-// any failure the temporary file is deleted and the old target, if any,
-// stays as it was.
+// The framework's file layer: whether files and folders exist, folder trees,
+// the current folder, whole-file reading and safe replacement of files. Every
+// file the setup replaces goes through SafeFileWriter: the bytes go to a
+// temporary file in the target's folder, which is then moved over the target
+// in one step. On any failure the temporary file is deleted and the old
+// target, if any, stays as it was.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,10 @@
 
 namespace qrl::ui {
 
+// The text of a failure that concerns a path: `what "path" (error code)`,
+// the code left out when it is 0 (a failure that was not the system's).
+std::string DescribeFailure(std::string_view what, const std::wstring& path, unsigned long code);
+
 // A file could not be read or written; `code` is the Win32 error.
 class FileError : public std::runtime_error {
  public:
@@ -22,6 +27,31 @@ class FileError : public std::runtime_error {
 
  private:
   unsigned long code_;
+};
+
+// An existing file (not a folder) / an existing folder.
+bool FileExists(const std::wstring& path);
+bool FolderExists(const std::wstring& path);
+
+// Creates `folder` and every missing parent (separator: backslash); true
+// when the folder exists afterwards.
+bool CreateFolderTree(const std::wstring& folder);
+
+// Makes a folder the process's current one for a scope and puts the previous
+// one back when the scope ends, also when it ends by an exception.
+class CurrentFolderGuard {
+ public:
+  CurrentFolderGuard();
+  ~CurrentFolderGuard();
+  CurrentFolderGuard(const CurrentFolderGuard&) = delete;
+  CurrentFolderGuard& operator=(const CurrentFolderGuard&) = delete;
+
+  // False, with the system's error in GetLastError, when `folder` cannot be
+  // made current.
+  bool Enter(const std::wstring& folder);
+
+ private:
+  std::wstring previous_;
 };
 
 // Large blocks: a handful of system calls per file instead of one per KiB.
@@ -65,8 +95,11 @@ bool WriteFileSafely(const std::wstring& target, std::string_view bytes);
 // the source cannot be read or the target cannot be written or replaced.
 bool CopyFileSafely(const std::wstring& source, const std::wstring& target);
 
-// The file's bytes; throws FileError when it cannot be opened or read.
-std::string ReadFileBytes(const std::wstring& path);
+// The file's bytes; throws FileError when it cannot be opened or read, or
+// when it is larger than `maxSize` (a caller that expects a small text says
+// so, and anything huge is not what it looks for).
+constexpr std::size_t kMaxReadSize = 0x7FFFFFFF;
+std::string ReadFileBytes(const std::wstring& path, std::size_t maxSize = kMaxReadSize);
 
 // WriteFileSafely that throws FileError on failure.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);

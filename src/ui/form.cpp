@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ui/application.h"
+#include "ui/drive_query.h"
 #include "ui/form_reader.h"
 #include "ui/gdi/color.h"
 #include "ui/menus/menu.h"
@@ -343,6 +344,7 @@ void Form::Notification(Component* component, Operation operation) {
 }
 
 void Form::WndProc(Message& msg) {
+  if (AnswerDriveQuery(*this, msg)) return;
   switch (msg.Msg) {
     case WM_MEASUREITEM:
     case WM_DRAWITEM:

@@ -34,7 +34,9 @@ pack_setup() {
     echo "$out"
     return
   fi
-  lib="$packs/lib-$v-$variant"
+  # Made under names of this process and moved into place at once: cases
+  # running side by side may pack the same setup.
+  lib="$packs/lib-$v-$variant.$$"
   rm -rf "$lib"
   mkdir -p "$lib"
   for f in "$E2E_SOURCE"/demo/library/*; do
@@ -51,13 +53,15 @@ pack_setup() {
   sed "s/^Version=.*/Version=$v/" "$E2E_SOURCE/demo/Instalar.inf" >"$lib.inf"
   local host_pack="$E2E_SOURCE/build/host/qrlpack"
   if [ -x "$host_pack" ]; then
-    "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$out" "$lib" \
+    "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$lib.exe" "$lib" \
       >/dev/null || e2e_fail "qrlpack"
   else
     e2e_wine "$E2E_BUILD/qrlpack.exe" build --stub "$(e2e_win_path "$E2E_BUILD/setup.exe")" \
-      --descriptor "$(e2e_win_path "$lib.inf")" --out "$(e2e_win_path "$out")" \
+      --descriptor "$(e2e_win_path "$lib.inf")" --out "$(e2e_win_path "$lib.exe")" \
       "$(e2e_win_path "$lib")" >/dev/null || e2e_fail "qrlpack"
   fi
+  mv -f "$lib.exe" "$out" || e2e_fail "could not move the packed setup into place"
+  rm -rf "$lib" "$lib.inf"
   echo "$out"
 }
 

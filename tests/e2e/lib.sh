@@ -22,6 +22,10 @@ e2e_init() {
   E2E_SHOTS="${E2E_SHOTS:-$E2E_BUILD/e2e-shots/$E2E_NAME}"
   E2E_TIMEOUT="${E2E_TIMEOUT:-20}"
   E2E_PID=""
+  # The Wine environment of this test's slot: its prefix is E2E_PREFIX.
+  . "$E2E_SOURCE/scripts/wine-common.sh"
+  qrl_wine_setup_env "$E2E_BUILD"
+  E2E_PREFIX="$WINEPREFIX"
   mkdir -p "$E2E_SHOTS"
   trap e2e_stop EXIT
   [ -f "$E2E_DRIVER" ] || e2e_fail "the driver is not built: $E2E_DRIVER"
@@ -40,6 +44,11 @@ e2e_fail() {
   exit 1
 }
 
+# The prefix programs run in: this test's slot's, or E2E_WINE_BUILD's.
+e2e_prefix() {
+  if [ -n "${E2E_WINE_BUILD:-}" ]; then echo "$E2E_WINE_BUILD/wine/prefix"; else echo "$E2E_PREFIX"; fi
+}
+
 # Paths between the two sides: Wine shows the Unix root as Z: and the
 # prefix's drive_c as C:.
 e2e_win_path() { local p="Z:$1"; echo "${p//\//\\}"; }
@@ -49,24 +58,27 @@ e2e_unix_path() {
   rest="${p:2}"
   case "$drive" in
     z) echo "$rest" ;;
-    c) echo "${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix/drive_c$rest" ;;
-    *) echo "${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix/dosdevices/$drive:$rest" ;;
+    c) echo "$(e2e_prefix)/drive_c$rest" ;;
+    *) echo "$(e2e_prefix)/dosdevices/$drive:$rest" ;;
   esac
 }
 # The user's temporary folder of the prefix (where the setup makes qrl<N>).
 e2e_temp_dir() {
   local d
-  local prefix="${E2E_WINE_BUILD:-$E2E_BUILD}/wine/prefix"
+  local prefix
+  prefix="$(e2e_prefix)"
   for d in "$prefix/drive_c/users/$(id -un)/Temp" "$prefix/drive_c/users/$(id -un)/AppData/Local/Temp"; do
     [ -d "$d" ] && { echo "$d"; return 0; }
   done
   return 1
 }
 
-# Runs a Windows program under the build's Wine prefix, in the foreground.
+# Runs a Windows program in the foreground, in this test's Wine environment
+# (or E2E_WINE_BUILD's).
 e2e_wine() {
-  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" --build "${E2E_WINE_BUILD:-$E2E_BUILD}" \
-    --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
+  local where=(--build "$E2E_BUILD")
+  [ -z "${E2E_WINE_BUILD:-}" ] || where=(--wine-dir "$E2E_WINE_BUILD/wine")
+  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" "${where[@]}" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
 }
 
 e2e_start() {
@@ -107,12 +119,12 @@ e2e_stop() {
   if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then
     kill "$E2E_PID" 2>/dev/null
     wait "$E2E_PID" 2>/dev/null
+    # Ending the Unix side does not end the Windows program: end every
+    # process of this test's prefix, so that no window is left for the next
+    # test. A program that ended by itself left none.
+    qrl_wine_end_all
   fi
   E2E_PID=""
-  # Ending the Unix side does not end the Windows program: end every process
-  # of the test prefix, so that no window is left for the next test.
-  (. "$E2E_SOURCE/scripts/wine-common.sh" && qrl_wine_setup_env "$E2E_BUILD" &&
-    "$QRL_WINESERVER" -k >/dev/null 2>&1; "$QRL_WINESERVER" -w >/dev/null 2>&1) || true
 }
 
 # The driver itself: e2e_drive [OPTIONS] COMMAND [ARGS]; its exit code is
@@ -174,10 +186,10 @@ e2e_press_closing() {
 # 2 grayed).
 e2e_expect_item() {
   local waited=0 data=""
-  while [ "$waited" -lt "$E2E_TIMEOUT" ]; do
+  while [ "$waited" -lt "$((E2E_TIMEOUT * 5))" ]; do
     data="$(e2e_items "$1" "$2" | tr -d '\r' | awk -F '\t' -v item="$3" '$5 == item { print $3 }')"
     [ "$data" = "$4" ] && return 0
-    sleep 1
+    sleep 0.2
     waited=$((waited + 1))
   done
   e2e_fail "in \"$1\": item \"$3\" of $2 carries \"$data\", not \"$4\""

@@ -189,12 +189,12 @@ EOS
   [ ! -e "$dir" ] || e2e_fail "Sair left the work folder $dir"
   ;;
 seldir)
-  chosen="$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e/Pasta Escolhida"
-  rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
+  chosen="$E2E_PREFIX/drive_c/QRL Destino e2e/Pasta Escolhida"
+  rm -rf "$E2E_PREFIX/drive_c/QRL Destino e2e"
   mkdir -p "$chosen"
   # Nothing of the default destination may exist: an earlier installation
   # into the prefix (the demo's, for one) would open the list on it.
-  rm -rf "$E2E_BUILD/wine/prefix/drive_c/Vantora"
+  rm -rf "$E2E_PREFIX/drive_c/Vantora"
   start_setup
   accept_licence
   # Prepared with the destination; the lists on its drive and on the
@@ -228,7 +228,7 @@ seldir)
   to_summary 'C:\QRL Destino e2e\Pasta Escolhida'
   expect_summary_line 'C:\QRL Destino e2e\Pasta Escolhida' "chosen folder not in the summary"
   leave_by_sair
-  rm -rf "$E2E_BUILD/wine/prefix/drive_c/QRL Destino e2e"
+  rm -rf "$E2E_PREFIX/drive_c/QRL Destino e2e"
   ;;
 pathqrl)
   start_setup --pathqrl 'D:\Libs\QRL Antiga'

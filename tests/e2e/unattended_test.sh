@@ -95,9 +95,9 @@ fresh)
   fresh="$work/fresh"
   rm -rf "$fresh"
   mkdir -p "$fresh/wine"
-  cp "$E2E_BUILD/wine/display" "$fresh/wine/display"
+  cp "$QRL_WINE_DIR/display" "$fresh/wine/display"
   fresh_server() {
-    (. "$E2E_SOURCE/scripts/wine-common.sh" && qrl_wine_setup_env "$fresh" && "$QRL_WINESERVER" "$@" >/dev/null 2>&1)
+    (. "$E2E_SOURCE/scripts/wine-common.sh" && qrl_wine_use_dir "$fresh/wine" && "$QRL_WINESERVER" "$@" >/dev/null 2>&1)
   }
   E2E_WINE_BUILD="$fresh" e2e_wine wineboot --init >/dev/null 2>&1
   # The registry reaches its files when the prefix's server ends.

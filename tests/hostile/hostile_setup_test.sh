@@ -16,7 +16,7 @@ E2E_TIMEOUT=20
 cases_dir="$E2E_SHOTS/cases"
 rm -rf "$cases_dir"
 mkdir -p "$cases_dir"
-drive_c="$E2E_BUILD/wine/prefix/drive_c"
+drive_c="$E2E_PREFIX/drive_c"
 temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
 work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' | sort; }
 # Every name under drive C:, with the size of each file.
@@ -55,8 +55,8 @@ message() { box_lines "Erro" "RichEdit50W:0" "$@"; }
 wait_box() {
   local waited=0
   until e2e_drive list | grep -qP "\tvisible\t[^\t]*\t#32770\t\Q$1\E\r?$"; do
-    [ "$waited" -lt "$E2E_TIMEOUT" ] || e2e_fail "$name: no message box \"$1\""
-    sleep 1
+    [ "$waited" -lt "$((E2E_TIMEOUT * 5))" ] || e2e_fail "$name: no message box \"$1\""
+    sleep 0.2
     waited=$((waited + 1))
   done
 }

@@ -2,7 +2,7 @@
 """Makes hostile setups: copies of the setup program with a payload that is
 damaged or built to attack the reader, one per case.
 
-    make_hostile.py --stub setup.exe --out DIR [--case NAME ...] [--prefix TEXT ...]
+    make_hostile.py --stub setup.exe --out DIR [--case NAME ...] [--prefix TEXT ...] [--share K/N]
 
 Writes DIR/NAME/setup.exe for every case and prints one line per case:
 NAME <tab> WHAT, where WHAT says how the setup must answer:
@@ -172,6 +172,8 @@ def main():
     parser.add_argument("--out", required=True)
     parser.add_argument("--case", action="append")
     parser.add_argument("--prefix", action="append", help="only the cases whose names start so")
+    parser.add_argument("--share", help="K/N: only every N-th of the chosen cases, from the K-th (1..N),"
+                        " so that N runs side by side take each case once")
     args = parser.parse_args()
     with open(args.stub, "rb") as f:
         stub = f.read()
@@ -179,6 +181,11 @@ def main():
     chosen = args.case or sorted(all_cases)
     if args.prefix:
         chosen = [n for n in chosen if any(n.startswith(p) for p in args.prefix)]
+    if args.share:
+        k, n = (int(x) for x in args.share.split("/"))
+        if not 1 <= k <= n:
+            sys.exit("make_hostile: --share takes K/N with 1 <= K <= N")
+        chosen = chosen[k - 1::n]
     for name in chosen:
         if name not in all_cases:
             sys.exit("make_hostile: no case " + name)

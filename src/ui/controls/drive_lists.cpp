@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/file_io.h"
 #include "ui/handles.h"
 
 namespace qrl::ui {
@@ -138,9 +139,7 @@ void DirectoryListBox::DirectoryChanged() {
 }
 
 void DirectoryListBox::BuildList(const std::wstring& dir) {
-  DWORD attrs = ::GetFileAttributesW(dir.c_str());
-  if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY))
-    throw std::runtime_error("no such folder");
+  if (!FolderExists(dir)) throw std::runtime_error("no such folder");
   if (dir.size() < 3 || dir[1] != L':') throw std::runtime_error("a folder on a drive is needed");
 
   std::wstring root = dir.substr(0, 3);

@@ -6,6 +6,7 @@
 
 #include "ui/application.h"
 #include "ui/gdi/canvas.h"
+#include "ui/handles.h"
 #include "ui/menus/menu_item.h"
 
 namespace qrl::ui {
@@ -34,10 +35,10 @@ void Measure(MenuItem& item, MEASUREITEMSTRUCT& mis) {
 void Draw(MenuItem& item, const DRAWITEMSTRUCT& dis) {
   Canvas canvas(dis.hDC);
   UseMenuFont(canvas);
-  const int saved = ::SaveDC(dis.hDC);
+  // The item's drawing leaves the menu's device context as it found it.
+  ScopedDcState state(dis.hDC);
   item.AdvancedDrawItem(canvas, dis.rcItem, dis.itemState);
   canvas.ReleaseHandle();
-  ::RestoreDC(dis.hDC, saved);
 }
 
 }  // namespace

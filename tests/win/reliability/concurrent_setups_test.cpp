@@ -10,9 +10,9 @@
 #include "core/archive_format.h"
 #include "core/encoding.h"
 #include "core/text_functions.h"
-#include "reliability_support.h"
-#include "setup/payload.h"
-#include "setup/work_dir.h"
+#include "win/reliability/reliability_support.h"
+#include "session/payload.h"
+#include "session/work_dir.h"
 
 namespace qrl {
 namespace {

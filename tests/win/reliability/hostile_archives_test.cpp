@@ -9,8 +9,8 @@
 #include "core/encoding.h"
 #include "core/text_functions.h"
 #include "engine/copy_stage.h"
-#include "engine_actions/engine_test_support.h"
-#include "reliability_support.h"
+#include "win/engine/engine_test_support.h"
+#include "win/reliability/reliability_support.h"
 
 namespace qrl {
 namespace {

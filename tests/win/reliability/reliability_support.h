@@ -10,7 +10,7 @@
 #include <string>
 
 #include "components/lib_functions.h"
-#include "support/scratch_folder.h"
+#include "win/support/scratch_folder.h"
 #include "ui/write_faults.h"
 
 namespace qrl::reliability {

@@ -9,11 +9,11 @@
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
-#include "engine_actions/engine_test_support.h"
-#include "ide_test_support.h"
-#include "install_helpers.h"
-#include "reliability_support.h"
-#include "scoped_environment.h"
+#include "win/engine/engine_test_support.h"
+#include "win/support/ide_test_support.h"
+#include "win/support/install_helpers.h"
+#include "win/reliability/reliability_support.h"
+#include "win/support/scoped_environment.h"
 
 namespace qrl {
 namespace {

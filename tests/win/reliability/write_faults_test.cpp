@@ -17,12 +17,13 @@
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
-#include "engine_actions/engine_test_support.h"
-#include "reliability_support.h"
-#include "scoped_environment.h"
-#include "setup/cab_files.h"
-#include "setup/payload.h"
+#include "win/engine/engine_test_support.h"
+#include "win/reliability/reliability_support.h"
+#include "win/support/scoped_environment.h"
+#include "session/cab_files.h"
+#include "session/payload.h"
 #include "ui/registry.h"
+#include "ui/file_io.h"
 
 namespace qrl {
 namespace {
@@ -73,7 +74,7 @@ class CopyStageFaults : public ::testing::Test {
 
   // An earlier installation's units, shorter than the new ones.
   void PutOldUnits() {
-    ASSERT_TRUE(CreateFolderTree(install_));
+    ASSERT_TRUE(ui::CreateFolderTree(install_));
     for (char tag : {'a', 'b', 'c'}) ASSERT_TRUE(WriteBytes(UnitPath(tag), OldBytes(tag)));
   }
 
@@ -269,7 +270,7 @@ class ConfigurationFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     install_ = base_ / L"Destino";
-    ASSERT_TRUE(CreateFolderTree(install_));
+    ASSERT_TRUE(ui::CreateFolderTree(install_));
     choice_.version = kVersion;
     choice_.installDir = install_;
     choice_.ideRootDir = base_ / L"Delphi6";
@@ -404,7 +405,7 @@ void ClearIdeKeys(int version) {
 
 TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore) {
   ClearIdeKeys(kVersion);
-  ASSERT_TRUE(CreateFolderTree(dirs_.dplOutputDir));
+  ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
   const std::wstring runtime = RuntimePackagePath(kVersion, dirs_.dplOutputDir, install_);
   ASSERT_TRUE(WriteBytes(runtime, "bpl"));
   ASSERT_TRUE(WriteBytes(DesignPackagePath(kVersion, runtime), "bpl"));

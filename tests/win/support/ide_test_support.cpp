@@ -1,7 +1,4 @@
-#include "ide_test_support.h"
-
-#include <fstream>
-#include <iterator>
+#include "win/support/ide_test_support.h"
 
 #include "core/text_functions.h"
 #include "ui/handles.h"
@@ -18,59 +15,6 @@ std::wstring IdeToolsFolder() {
 }
 
 std::wstring QrlideCommand() { return L"\"" + JoinPath(IdeToolsFolder(), L"qrlide.exe") + L"\""; }
-
-ScratchFolder::ScratchFolder(const std::wstring& name) {
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  path_ = JoinPath(temp, name + L"-" + std::to_wstring(GetCurrentProcessId()));
-  RemoveTree(path_);
-  MakeFolder(path_);
-}
-
-ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
-
-std::wstring ScratchFolder::operator/(const std::wstring& name) const {
-  return JoinPath(path_, name);
-}
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW data;
-  ui::UniqueFind find(FindFirstFileW(JoinPath(path, L"*").c_str(), &data));
-  if (find) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring full = JoinPath(path, name);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(full);
-      else
-        DeleteFileW(full.c_str());
-    } while (FindNextFileW(find.get(), &data));
-  }
-  find.reset();
-  RemoveDirectoryW(path.c_str());
-}
-
-bool MakeFolder(const std::wstring& path) {
-  if (Exists(path)) return true;
-  const auto slash = path.find_last_of(L'\\');
-  if (slash != std::wstring::npos && slash > 2) MakeFolder(path.substr(0, slash));
-  return CreateDirectoryW(path.c_str(), nullptr) != 0;
-}
-
-void WriteText(const std::wstring& path, const std::string& bytes) {
-  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 RunResult RunProgram(const std::wstring& commandLine, const std::wstring& folder,
               const std::vector<std::wstring>& extraEnv) {

@@ -1,5 +1,6 @@
-// Helpers of the substitute IDE tests: scratch folders, files and running a
-// program with its output sent to a file through its standard handles.
+// Helpers of the substitute IDE tests: where its tools are, and running a
+// program with its output sent to a file through its standard handles. The
+// scratch folders and files are those of scratch_folder.h.
 #pragma once
 
 #include <windows.h>
@@ -7,33 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "win/support/scratch_folder.h"
+
 namespace qrl::test {
+
+using ::qrl::testing::FileExists;
+using ::qrl::testing::MakeFolder;
+using ::qrl::testing::ReadBytes;
+using ::qrl::testing::RemoveTree;
+using ::qrl::testing::ScratchFolder;
+using ::qrl::testing::WriteBytes;
 
 // build/win/ide, where dcc32.exe and qrlide.exe are built.
 std::wstring IdeToolsFolder();
 
 // qrlide.exe's full path in quotes, ready to start a command line.
 std::wstring QrlideCommand();
-
-// A fresh folder below the temporary folder, removed with its content.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::wstring& name);
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::wstring& path() const { return path_; }
-  std::wstring operator/(const std::wstring& name) const;
-
- private:
-  std::wstring path_;
-};
-
-void RemoveTree(const std::wstring& path);
-bool MakeFolder(const std::wstring& path);
-void WriteText(const std::wstring& path, const std::string& bytes);
-bool Exists(const std::wstring& path);
-std::string ReadBytes(const std::wstring& path);
 
 struct RunResult {
   DWORD exitCode = 0xFFFFFFFF;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cwctype>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,12 +34,14 @@ inline void RemoveTree(const std::wstring& folder) {
 
 class ScratchFolder {
  public:
-  ScratchFolder() {
+  // `name` starts the folder's name (it may hold blanks, as users' folders
+  // do); the process and a counter make it unique.
+  explicit ScratchFolder(std::wstring_view name = L"qrltest") {
     static std::atomic<int> counter{0};
     wchar_t temp[MAX_PATH + 1];
     DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
     path_.assign(temp, length);
-    path_ += L"qrltest-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+    path_ += std::wstring(name) + L"-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
              std::to_wstring(counter++);
     RemoveTree(path_);
     ::CreateDirectoryW(path_.c_str(), nullptr);
@@ -80,6 +84,36 @@ inline std::string ReadBytes(const std::wstring& path, bool* ok = nullptr) {
   return bytes;
 }
 
+// The plain file names of a folder, upper-cased for comparison.
+inline std::set<std::wstring> FileNames(const std::wstring& folder) {
+  std::set<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::wstring name = found.cFileName;
+    for (auto& c : name) c = static_cast<wchar_t>(::towupper(c));
+    names.insert(name);
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return names;
+}
+
+// The number of entries of a folder, "." and ".." not counted.
+inline int EntryCount(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") ++count;
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+  return count;
+}
+
 inline bool FileExists(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -88,6 +122,14 @@ inline bool FileExists(const std::wstring& path) {
 inline bool FolderExists(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates a folder with its missing parents; true when it exists afterwards.
+inline bool MakeFolder(const std::wstring& path) {
+  if (FolderExists(path)) return true;
+  const auto slash = path.find_last_of(L'\\');
+  if (slash != std::wstring::npos && slash > 2) MakeFolder(path.substr(0, slash));
+  return ::CreateDirectoryW(path.c_str(), nullptr) != 0 || FolderExists(path);
 }
 
 }  // namespace qrl::testing

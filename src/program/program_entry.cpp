@@ -1,0 +1,71 @@
+// Program entry of the setup, and the one file that includes every layer:
+// the wizard (setup) and the stages (engine) know nothing of each other, so
+// it is here that the forms are created, once and owned by the application,
+// and the stages handed to the wizard; then the message loop runs. The
+// invisible main form shows the wizard, or, in a silent run, starts the
+// installation without it; the program ends when that is over, with the exit
+// code of its outcome.
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "engine/frm_config.h"
+#include "engine/frm_copiar.h"
+#include "engine/frm_inst_manual.h"
+#include "setup/frm_encerrar.h"
+#include "setup/frm_fundo.h"
+#include "setup/frm_main.h"
+#include "setup/frm_sel_dir.h"
+#include "setup/install_stages.h"
+#include "setup/setup_classes.h"
+#include "session/setup_state.h"
+#include "setup/unattended_install.h"
+#include "ui/application.h"
+#include "ui/log_file.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // DLLs only from the system folder, never from the download folder the
+  // setup was started from.
+  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  qrl::UseLocaleTextFunctions();
+  qrl::RegisterSetupClasses();
+  qrl::ui::Application& app = qrl::ui::GetApplication();
+  app.SetMainFormOnTaskBar(true);
+  qrl::SetupState& state = qrl::GetSetupState();
+  try {
+    qrl::TFrmFundo* fundo = app.CreateForm<qrl::TFrmFundo>();
+    // The host form carries the skin: boxes about the command line are
+    // painted like every other.
+    if (const auto early = qrl::StartFromCommandLine()) return qrl::FinishRun(*early);
+    const qrl::SetupMode mode = state.Options.mode;
+    // The wizard's creation unpacks the payload; it uses none of the forms
+    // after it.
+    qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
+    if (mode != qrl::SetupMode::VerySilent) {
+      // The wizard's windows are made now, while the host form's timer runs,
+      // instead of after its tick when the wizard is shown.
+      qrl::FrmMain->HandleNeeded();
+    }
+    qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
+    qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
+    qrl::FrmCopiar = app.CreateForm<qrl::TFrmCopiar>();
+    qrl::FrmConfig = app.CreateForm<qrl::TFrmConfig>();
+    qrl::FrmInstManual = app.CreateForm<qrl::TFrmInstManual>();
+    if (mode == qrl::SetupMode::VerySilent) {
+      // No window at all: the stages run here, without forms on show.
+      qrl::SetInstallStages({[] { return qrl::FrmCopiar->RunQuietly(); },
+                             [] { qrl::FrmConfig->RunQuietly(); }});
+      qrl::OpenDefaultLog();
+      return qrl::FinishRun(qrl::RunUnattendedInstall());
+    }
+    qrl::SetInstallStages({[] { return qrl::FrmCopiar->ShowModal(); },
+                           [] { qrl::FrmConfig->ShowModal(); }});
+    if (mode == qrl::SetupMode::Silent) qrl::OpenDefaultLog();
+    fundo->FormsCreated();
+  } catch (const std::exception& error) {
+    qrl::ui::LogError(L"A instalação não pôde começar.");
+    app.HandleException(error);
+    return qrl::FinishRun(qrl::ExitCode::CannotStart);
+  }
+  app.Run();
+  return qrl::FinishRun(state.Outcome);
+}

@@ -1,0 +1,401 @@
+// Whole installations into the substitute IDE at the action level: copy,
+// package sources, output folders, compiler configurations, compilation and
+// registration, checked on disk and in the registry (read back by qrlide).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+
+#include "components/reg_manager.h"
+#include "core/compile_command.h"
+#include "core/config_format.h"
+#include "core/ide_versions.h"
+#include "core/package_source.h"
+#include "core/registration.h"
+#include "core/text_functions.h"
+#include "engine/configuration_stage.h"
+#include "engine/copy_stage.h"
+#include "ui/file_io.h"
+#include "win/engine/engine_test_support.h"
+#include "win/support/ide_test_support.h"
+#include "win/support/install_helpers.h"
+
+namespace qrl {
+namespace {
+
+using engine_test::ArchiveBytes;
+using testing::Crlf;
+using testing::FileExists;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+// Everything qrlide dump prints, by "HKCU\key\name".
+std::map<std::wstring, std::wstring> DumpRegistry(int version) {
+  const auto result = test::RunProgram(test::QrlideCommand() + L" dump --version " + std::to_wstring(version),
+                                       test::IdeToolsFolder());
+  std::map<std::wstring, std::wstring> values;
+  for (const std::wstring& line : SplitLines(Utf8ToText(result.output))) {
+    const auto eq = line.find(L'=');
+    if (eq != std::wstring::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
+// The configuration form's five registry managers, with their defaults: the
+// engine points each at its key itself.
+StageRegistry Registry() {
+  static TQzRegManager regMan(nullptr), env(nullptr), codGear(nullptr), cg12(nullptr),
+      embarcadero(nullptr);
+  return {regMan, env, codGear, cg12, embarcadero};
+}
+
+std::string Narrow(const std::wstring& text) { return TextToAnsi(text); }
+
+// The library's archive for a version: three components, a design unit, the
+// two package sources with their configurations, the help file.
+std::vector<engine_test::ArchiveFile> LibraryArchive(int v) {
+  const std::string lib = Narrow(RuntimePackageName(v));
+  const std::string dsg = Narrow(DesignPackageName(v));
+  std::vector<engine_test::ArchiveFile> files = {
+      {L"XGrid.pas", "unit XGrid; new"},  {L"XGrid.dcr", "res"},
+      {L"XOld.pas", "unit XOld; new"},    {L"XCmpCol.pas", "unit XCmpCol;"},
+      {L"XCmpDsg.pas", "unit XCmpDsg;"},  {L"QRLLib.hlp", "help"},
+      {RuntimePackageName(v) + L".dpk",
+       Crlf({("package " + lib + ";").c_str(), "", "{$R *.res}", "{$IMPLICITBUILD OFF}", "",
+             "requires", "  rtl,", "  vcl;", "", "contains", "", "end."})},
+      {DesignPackageName(v) + L".dpk",
+       Crlf({("package " + dsg + ";").c_str(), "", "{$DESIGNONLY}", "", "requires",
+             "  designide,", ("  " + lib + ";").c_str(), "", "contains", "  XOld;", "", "end."})},
+  };
+  if (v >= 5) {
+    files.push_back({RuntimePackageName(v) + L".cfg", Crlf({"-$D-", "-LE\"%s\"", "-LN\"%s\""})});
+    files.push_back({DesignPackageName(v) + L".cfg", Crlf({"-LE\"%s\"", "-LN\"%s\"", "-U\"%s\""})});
+  }
+  return files;
+}
+
+struct RunResult {
+  CopyOutcome copy = CopyOutcome::CopyError;
+  bool runtimeWritten = false;
+  bool designWritten = false;
+  OutputDirs dirs;
+  bool compiled = false;
+};
+
+// Waits (at most ten seconds) until no other process holds `path` open
+// against writing; true once it is free or missing.
+bool WaitUntilWritable(const std::wstring& path) {
+  for (int waited = 0; waited < 10000; waited += 10) {
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(file);
+      return true;
+    }
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+// The stages in the order the forms run them.
+RunResult RunInstallation(const InstallChoice& choice, const std::wstring& packageFile) {
+  RunResult r;
+  r.copy = RunCopyStage(testing::CopyJobFor(choice), packageFile);
+  if (r.copy != CopyOutcome::Ok) return r;
+  r.runtimeWritten = WriteRuntimePackage(choice);
+  const bool hasDesign =
+      FileExists(JoinPath(choice.installDir, DesignPackageName(choice.version) + L".dpk"));
+  r.designWritten = hasDesign && WriteDesignPackage(choice);
+  r.dirs = ReadOutputDirs(choice, Registry());
+  if (OutputDirRoutineFor(choice.version) != OutputDirRoutine::None)
+    FillCompilerConfigs(choice, r.dirs);
+  if (!r.runtimeWritten) return r;
+  int paused = 0;
+  r.compiled = CompileLibrary(choice, r.dirs, [&](int ms) { paused += ms; });
+  EXPECT_EQ(paused, 2000);
+  if (r.compiled) RegisterInIde(choice, r.dirs, Registry());
+  return r;
+}
+
+class Installation : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { v_ = GetParam(); Prepare(); }
+  void TearDown() override {
+    test::RunProgram(test::QrlideCommand() + L" clear --version " + std::to_wstring(v_), test::IdeToolsFolder());
+  }
+
+  void Prepare() {
+    ideRoot_ = base_ / (L"Delphi Root " + std::to_wstring(v_));
+    install_ = JoinPath(ideRoot_, L"QRLComps");
+    docs_ = base_ / L"Public Docs";
+    package_ = base_ / L"comps.pkg";
+    ASSERT_TRUE(WriteBytes(package_, ArchiveBytes(LibraryArchive(v_))));
+    choice_.version = v_;
+    choice_.installDir = install_;
+    choice_.ideRootDir = ideRoot_;
+    choice_.hasSources = true;
+    choice_.unitFiles = {L"XGrid", L"XOld", L"XCmpCol"};
+    choice_.componentNames = {L"TQzGrid", L"TQzOld", L"TQzColor"};
+    choice_.paletteNames = {L"Std", L"Add", L"Std"};
+    choice_.isChecked = [this](int i) { return checked_.at(static_cast<std::size_t>(i)); };
+  }
+
+  // Seeds the IDE with the output values and macro sources of its version;
+  // returns the package output folder the setup should find.
+  std::wstring Seed(const std::wstring& extra = L"") {
+    std::wstring args = L" seed --version " + std::to_wstring(v_) + L" --root " + Quoted(ideRoot_);
+    std::wstring dpl;
+    switch (v_) {
+      case 3: break;
+      case 7:
+        args += L" --dpl-output $(DELPHI)\\Projects\\Bpl";
+        dpl = JoinPath(ideRoot_, L"Projects\\Bpl");
+        break;
+      case 10:
+        args += L" --dpl-output $(BDSPROJECTSDIR)\\Bpl --env-path " +
+                Quoted(base_ / L"Projects\\Bpl");
+        dpl = base_ / L"Projects\\Bpl";
+        break;
+      case 11:
+        args += L" --dpl-output $(BDSCOMMONDIR)\\Bpl --dcp-output $(BDSCOMMONDIR)\\Dcp"
+                L" --bdscommondir " + Quoted(base_ / L"Common");
+        dpl = base_ / L"Common\\Bpl";
+        break;
+      default:  // 14, 16: the public documents folder
+        args += L" --dpl-output $(BDSCOMMONDIR)\\Bpl --common-docs " + Quoted(docs_);
+        dpl = JoinPath(docs_, v_ == 14 ? L"RAD Studio\\7.0\\Bpl" : L"RAD Studio\\9.0\\Bpl");
+        break;
+    }
+    const auto r = test::RunProgram(test::QrlideCommand() + args + extra, test::IdeToolsFolder());
+    EXPECT_EQ(r.exitCode, 0u) << r.output;
+    return dpl;
+  }
+
+  std::string Installed(const std::wstring& name) { return ReadBytes(JoinPath(install_, name)); }
+
+  int v_ = 0;
+  ScratchFolder base_;
+  std::wstring ideRoot_, install_, docs_, package_;
+  InstallChoice choice_;
+  std::vector<bool> checked_{true, false, true};
+};
+
+std::string ExpectedRuntimePackage(int v) {
+  const std::string lib = Narrow(RuntimePackageName(v));
+  const bool in = v > 3;
+  return Crlf({("package " + lib + ";").c_str(), "", "{$R *.res}", "{$R 'XCmpCol.dcr'}",
+               "{$R 'XGrid.dcr'}", "{$IMPLICITBUILD OFF}", "", "requires", "  rtl,", "  vcl;", "",
+               "contains", in ? "  XGrid in 'XGrid.pas'," : "  XGrid,",
+               in ? "  XCmpCol in 'XCmpCol.pas';" : "  XCmpCol;", "", "end."});
+}
+
+std::string ExpectedDesignPackage(int v) {
+  return Crlf({("package " + Narrow(DesignPackageName(v)) + ";").c_str(), "", "{$DESIGNONLY}", "",
+               "requires", "  designide,", ("  " + Narrow(RuntimePackageName(v)) + ";").c_str(),
+               "", "contains", v > 3 ? "  XCmpDsg in 'XCmpDsg.pas';" : "  XCmpDsg;", "",
+               "end."});
+}
+
+TEST_P(Installation, InstallsIntoTheSubstituteIde) {
+  const std::wstring expectedDpl = Seed(v_ == 16 ? L" --search-path A;B" : L"");
+  const RunResult r = RunInstallation(choice_, package_);
+  ASSERT_EQ(r.copy, CopyOutcome::Ok);
+  ASSERT_TRUE(r.runtimeWritten);
+  ASSERT_TRUE(r.designWritten);
+
+  // Files: the unchecked component's unit is not there, the design unit is.
+  EXPECT_TRUE(FileExists(JoinPath(install_, L"XGrid.pas")));
+  EXPECT_TRUE(FileExists(JoinPath(install_, L"XCmpDsg.pas")));
+  EXPECT_TRUE(FileExists(JoinPath(install_, L"QRLLib.hlp")));
+  EXPECT_FALSE(FileExists(JoinPath(install_, L"XOld.pas")));
+
+  // Package sources, line by line.
+  const auto lines = [](const std::string& bytes) { return SplitLines(AnsiToText(bytes)); };
+  EXPECT_EQ(lines(Installed(RuntimePackageName(v_) + L".dpk")), lines(ExpectedRuntimePackage(v_)));
+  EXPECT_EQ(lines(Installed(DesignPackageName(v_) + L".dpk")), lines(ExpectedDesignPackage(v_)));
+  EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), ExpectedRuntimePackage(v_));
+
+  // Output folders and configurations.
+  const std::wstring dpl = v_ <= 4 ? std::wstring() : expectedDpl;
+  const std::wstring dcp = v_ == 11 ? base_ / L"Common\\Dcp" : (v_ <= 4 ? L"" : install_);
+  EXPECT_EQ(r.dirs.dplOutputDir, dpl);
+  EXPECT_EQ(r.dirs.dcpOutputDir, dcp);
+  if (v_ >= 5) {
+    EXPECT_TRUE(testing::FolderExists(dpl));
+    EXPECT_EQ(Installed(RuntimePackageName(v_) + L".cfg"),
+              Crlf({"-$D-", ("-LE\"" + Narrow(dpl) + "\"").c_str(),
+                    ("-LN\"" + Narrow(dcp) + "\"").c_str()}));
+    EXPECT_EQ(Installed(DesignPackageName(v_) + L".cfg"),
+              Crlf({("-LE\"" + Narrow(dpl) + "\"").c_str(), ("-LN\"" + Narrow(dcp) + "\"").c_str(),
+                    ("-U\"" + Narrow(dcp) + "\"").c_str()}));
+  }
+
+  // Compilation: the packages where the setup looks, the output in the logs.
+  ASSERT_TRUE(r.compiled);
+  const std::wstring runtime = RuntimePackagePath(v_, r.dirs.dplOutputDir, install_);
+  EXPECT_TRUE(FileExists(runtime));
+  EXPECT_EQ(runtime.substr(runtime.size() - 4), v_ == 3 ? L".dpl" : L".bpl");
+  EXPECT_TRUE(FileExists(DesignPackagePath(v_, runtime)));
+  EXPECT_FALSE(Installed(CompilerLogFile(v_, PackageKind::Runtime)).empty());
+  EXPECT_FALSE(Installed(CompilerLogFile(v_, PackageKind::Design)).empty());
+
+  // Registration.
+  const std::wstring ideKey = IdeKeyPath(v_);
+  const auto reg = DumpRegistry(v_);
+  const auto value = [&](const std::wstring& name) {
+    const auto it = reg.find(name);
+    return it == reg.end() ? std::wstring(L"<absent>") : it->second;
+  };
+  const std::wstring user = L"HKCU\\" + ideKey + L"\\";
+  EXPECT_EQ(value(user + L"Known Packages\\" + runtime), kRuntimePackageDescription);
+  EXPECT_EQ(value(user + L"Known Packages\\" + DesignPackagePath(v_, runtime)),
+            kDesignPackageDescription);
+  const std::wstring entry = v_ == 3 ? install_
+                           : v_ == 7 ? L"$(DELPHI)\\QRLComps"
+                           : v_ <= 11 ? L"$(BDS)\\QRLComps"
+                                      : install_;
+  if (v_ == 16) {
+    EXPECT_EQ(value(user + L"Library\\Win32\\Search Path"), L"A;B;" + entry);
+    EXPECT_EQ(value(user + L"Library\\Search Path"), L";" + entry);
+  } else {
+    EXPECT_EQ(value(user + L"Library\\" + SearchPathNames(v_)), L";" + entry);
+  }
+  EXPECT_EQ(value(user + L"Palette\\QRL Std"),
+            v_ == 7 ? L"XGrid.TQzGrid;XCmpCol.TQzColor;" : L"TQzGrid;TQzColor;");
+  EXPECT_EQ(value(user + L"Palette\\QRL Add"), L"<absent>");
+  EXPECT_EQ(value(L"HKLM\\" + ideKey + L"\\PathQRL"), install_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Installation, ::testing::Values(3, 7, 10, 11, 14, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+// Runs after the first installation and the stage's failure paths.
+using Reinstallation = Installation;
+
+TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
+  Seed();
+  const RunResult first = RunInstallation(choice_, package_);
+  ASSERT_TRUE(first.compiled);
+  const std::string source = Installed(RuntimePackageName(v_) + L".dpk");
+  const auto registry = DumpRegistry(v_);
+  // The pauses are left out here, so the second compile may land in the
+  // first one's two-second step: the substitute compiler then dates its
+  // package a step later, as a real one's would be on a later run. What the
+  // second run must wait for is the logs: Wine reports a compiler's end a
+  // moment before it lets go of the log it wrote to (Windows closes a
+  // process's handles first), and a log that cannot be made means no compile.
+  for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
+    ASSERT_TRUE(WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
+  const RunResult second = RunInstallation(choice_, package_);
+  ASSERT_TRUE(second.compiled);
+  EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), source);
+  EXPECT_EQ(DumpRegistry(v_), registry);
+}
+
+TEST_P(Reinstallation, UncheckedComponentIsSkippedAndItsOldEntryKept) {
+  Seed();
+  ASSERT_TRUE(ui::CreateFolderTree(install_));
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, L"XOld.pas"), "unit XOld; earlier"));
+  // The earlier installation's configuration stays too (it is not copied
+  // while the package source is there).
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, RuntimePackageName(v_) + L".cfg"),
+                         Crlf({"-LE\"%s\"", "-LN\"%s\""})));
+  ASSERT_TRUE(WriteBytes(JoinPath(install_, RuntimePackageName(v_) + L".dpk"),
+                         Crlf({("package " + Narrow(RuntimePackageName(v_)) + ";").c_str(), "",
+                               "{$R *.RES}", "{$R 'XOld.dcr'}", "", "requires", "  rtl;", "",
+                               "contains", "  XOld in 'XOld.pas',", "  XGrid in 'XGrid.pas';",
+                               "", "end."})));
+  const RunResult r = RunInstallation(choice_, package_);
+  ASSERT_TRUE(r.compiled);
+  EXPECT_EQ(Installed(L"XOld.pas"), "unit XOld; earlier");
+  const TextLines lines = SplitLines(AnsiToText(Installed(RuntimePackageName(v_) + L".dpk")));
+  EXPECT_EQ(ReadPackageSection(lines, L"contains"),
+            (TextLines{L"XOld in 'XOld.pas'", L"XGrid in 'XGrid.pas'", L"XCmpCol in 'XCmpCol.pas'"}));
+  EXPECT_EQ(ReadPackageSection(lines, L"requires"), TextLines{L"rtl"});
+  const auto reg = DumpRegistry(v_);
+  const std::wstring palette = L"HKCU\\" + IdeKeyPath(v_) + L"\\Palette\\QRL ";
+  EXPECT_EQ(reg.count(palette + L"Add"), 0u);
+  ASSERT_EQ(reg.count(palette + L"Std"), 1u);
+  EXPECT_EQ(reg.at(palette + L"Std").find(L"TQzOld"), std::wstring::npos);
+}
+
+TEST_P(Reinstallation, FailingCompilerIsJudgedAFailureAndNothingIsRegistered) {
+  Seed();
+  const std::wstring failSwitch = JoinPath(ideRoot_, L"bin\\dcc32.fail");
+  ASSERT_TRUE(WriteBytes(failSwitch, "fail"));
+  const RunResult failed = RunInstallation(choice_, package_);
+  EXPECT_EQ(failed.copy, CopyOutcome::Ok);
+  EXPECT_FALSE(failed.compiled);
+  for (const auto& [name, data] : DumpRegistry(v_)) {
+    EXPECT_EQ(name.find(L"Known Packages"), std::wstring::npos) << TextToUtf8(name);
+    EXPECT_EQ(name.find(L"PathQRL"), std::wstring::npos) << TextToUtf8(name);
+  }
+
+  // A compiler that is not there fails too.
+  ASSERT_TRUE(::DeleteFileW(failSwitch.c_str()));
+  ASSERT_TRUE(::DeleteFileW(JoinPath(ideRoot_, L"bin\\dcc32.exe").c_str()));
+  EXPECT_FALSE(CompileLibrary(choice_, ReadOutputDirs(choice_, Registry()), nullptr));
+}
+
+TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
+  Seed();
+  ASSERT_EQ(RunCopyStage(testing::CopyJobFor(choice_), package_), CopyOutcome::Ok);
+  const std::wstring dpk = JoinPath(install_, RuntimePackageName(v_) + L".dpk");
+  const std::string original = ReadBytes(dpk);
+
+  // Held open by another program that lets others read but not replace it.
+  HANDLE held = ::CreateFileW(dpk.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  // The error keeps what failed: the file and the system's code.
+  try {
+    WriteRuntimePackage(choice_);
+    ADD_FAILURE() << "no error";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.path(), dpk);
+    EXPECT_NE(error.code(), 0u);
+    const std::string text = error.what();
+    EXPECT_NE(text.find("cannot save \"" + TextToUtf8(dpk) + "\" (error " + std::to_string(error.code()) + ")"),
+              std::string::npos)
+        << text;
+  }
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadBytes(dpk), original);
+
+  // Empty or missing sources are reported, not thrown.
+  ASSERT_TRUE(WriteBytes(dpk, ""));
+  EXPECT_FALSE(WriteRuntimePackage(choice_));
+  EXPECT_EQ(ReadBytes(dpk), "");
+  ASSERT_TRUE(::DeleteFileW(dpk.c_str()));
+  EXPECT_FALSE(WriteRuntimePackage(choice_));
+  EXPECT_FALSE(FileExists(dpk));
+
+  // A configuration that cannot be read: its path and the sharing violation.
+  const std::wstring cfg = JoinPath(install_, RuntimePackageName(v_) + L".cfg");
+  ASSERT_TRUE(WriteBytes(cfg, "-LE\"%s\"\r\n"));
+  held = ::CreateFileW(cfg.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  try {
+    FillCompilerConfigs(choice_, ReadOutputDirs(choice_, Registry()));
+    ADD_FAILURE() << "no error";
+  } catch (const EngineError& error) {
+    EXPECT_EQ(error.path(), cfg);
+    EXPECT_EQ(error.code(), DWORD{ERROR_SHARING_VIOLATION});
+    EXPECT_EQ(std::string(error.what()).rfind("cannot read \"", 0), 0u) << error.what();
+  }
+  ::CloseHandle(held);
+
+  // A configuration template that does not fit its arguments.
+  ASSERT_TRUE(WriteBytes(cfg, "-LE\"%s\"\r\n-K%d\r\n"));
+  EXPECT_THROW(FillCompilerConfigs(choice_, ReadOutputDirs(choice_, Registry())), ConfigFormatError);
+  EXPECT_EQ(ReadBytes(cfg), "-LE\"%s\"\r\n-K%d\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, Reinstallation, ::testing::Values(7, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace qrl

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "components/lib_functions.h"
+#include "core/descriptor.h"
+#include "host/core/payload_fixtures.h"
+#include "session/cab_files.h"
+#include "session/payload.h"
+#include "session/work_dir.h"
+#include "win/support/scratch_folder.h"
+
+namespace qrl {
+namespace {
+
+using testing::Filler;
+using testing::ReadBytes;
+using testing::SampleArchive;
+using testing::SampleDescriptor;
+using testing::ScratchFolder;
+using testing::Trailer;
+using testing::WriteBytes;
+
+// A program of this build, found from this test program.
+std::wstring BuiltProgram(const wchar_t* fromTests) {
+  const std::wstring exe = ExeLongName();
+  return exe.substr(0, exe.rfind(L'\\') + 1) + fromTests;
+}
+std::wstring SetupExe() { return BuiltProgram(QRL_SETUP_FROM_TESTS); }
+
+// A copy of the setup program with `appended` behind its image.
+std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  EXPECT_TRUE(ok) << "setup.exe not built";
+  const std::wstring path = scratch / L"setup with payload.exe";
+  EXPECT_TRUE(WriteBytes(path, image + appended));
+  return path;
+}
+
+TEST(UnpackPayload, WritesArchiveAndDescriptorWithTheirExactSizes) {
+  const std::string archive = SampleArchive(), descriptor = SampleDescriptor();
+  ASSERT_EQ(archive.size(), 37065u);
+  ASSERT_EQ(descriptor.size(), 152u);
+  // Whatever lies between the image and the archive is never read; the
+  // filler here even ends in something that looks like a trailer.
+  for (const std::string& between : {std::string(), Filler(4097, 9) + Trailer(1, 1)}) {
+    ScratchFolder scratch;
+    const std::wstring setup = MakeSetup(scratch, between + archive + descriptor + Trailer(37065, 152));
+    const std::wstring work = scratch / L"work";
+    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+    // A longer file of the same name is replaced, not written into.
+    ASSERT_TRUE(WriteBytes(work + L"\\comps.pkg", Filler(50000, 3)));
+
+    ASSERT_NO_THROW(UnpackPayloadFrom(setup, work));
+    EXPECT_EQ(ReadBytes(work + L"\\comps.pkg"), archive);
+    EXPECT_EQ(ReadBytes(work + L"\\Instalar.inf"), descriptor);
+
+    int count = 0;
+    EXPECT_TRUE(ExtractPackage(work + L"\\Comps.pkg", scratch.path(), count));
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(ReadSetupDescriptor(ReadBytes(work + L"\\instalar.inf")).ideVersion, 14);
+  }
+}
+
+TEST(UnpackPayload, RefusesTrailersThatDoNotFitTheFile) {
+  ScratchFolder scratch;
+  const std::wstring work = scratch / L"work";
+  ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"shorter than a trailer", "abc"},
+      {"archive size 0", "x" + Trailer(0, 1)},
+      {"descriptor size 0", "x" + Trailer(1, 0)},
+      {"sizes larger than the file", std::string(100, 'a') + Trailer(60, 60)},
+      {"size of 2^31", std::string(100, 'a') + Trailer(0x80000000u, 1)},
+      {"sizes that wrap around 2^32", std::string(100, 'a') + Trailer(0xFFFFFFF0u, 0x20)},
+      {"largest sizes", std::string(100, 'a') + Trailer(0xFFFFFFFFu, 0xFFFFFFFFu)},
+  };
+  for (const auto& c : cases) {
+    const std::wstring file = scratch / L"bad.exe";
+    ASSERT_TRUE(WriteBytes(file, c.file));
+    try {
+      UnpackPayloadFrom(file, work);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const PayloadError& error) {
+      EXPECT_NE(error.Text().find(L"danificado"), std::wstring::npos) << c.what;
+      EXPECT_STRNE(error.what(), "") << c.what;
+    }
+    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg")) << c.what;
+    EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf")) << c.what;
+  }
+}
+
+// The setup with the sample payload and a certificate table behind it, as a
+// signer leaves it: the payload ends at a multiple of 8 bytes, the table
+// (its size given by `size`, its bytes by `table`) runs to the end.
+std::string SignedSample(const std::string& image, std::uint32_t size = 1512, std::uint32_t table = 1512) {
+  const std::string payload = SampleArchive() + SampleDescriptor() + Trailer(37065, 152);
+  std::string file = image + std::string((8 - (image.size() + payload.size()) % 8) % 8, '\0') + payload;
+  const auto offset = static_cast<std::uint32_t>(file.size());
+  file += testing::CertificateTable(table);
+  testing::SetSecurityDirectory(file, offset, size);
+  return file;
+}
+
+TEST(UnpackPayload, ReadsASignedSetupUpToItsCertificateTable) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  ASSERT_TRUE(ok) << "setup.exe not built";
+  for (const auto& [size, table] : {std::pair<std::uint32_t, std::uint32_t>{1512, 1512}, {8, 8},
+                                    {1505, 1512}}) {  // 7 bytes of padding after the table
+    SCOPED_TRACE(size);
+    ScratchFolder scratch;
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, SignedSample(image, size, table)));
+    ASSERT_NO_THROW(UnpackPayloadFrom(setup, scratch.path()));
+    EXPECT_EQ(ReadBytes(scratch / L"comps.pkg"), SampleArchive());
+    EXPECT_EQ(ReadBytes(scratch / L"instalar.inf"), SampleDescriptor());
+  }
+}
+
+TEST(UnpackPayload, RefusesCertificateTablesThatAreNotAtTheEnd) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  ASSERT_TRUE(ok) << "setup.exe not built";
+  const std::string good = SignedSample(image);
+  const auto size = static_cast<std::uint32_t>(good.size());
+  const auto table = size - 1512;
+  const struct {
+    const char* what;
+    std::uint32_t offset, size;
+  } cases[] = {
+      {"offset past the file", size + 64, 1512},
+      {"size past the file", table, 1520},
+      {"offset and size wrapping 32 bits", table, 0xFFFFFFFFu - table + 9},
+      {"pointing into the payload", table - 2000, 1512},
+      {"pointing into the payload, to the end", table - 2000, 3512},
+      {"zero size with a non-zero offset", table, 0},
+      {"zero offset with a non-zero size", 0, 1512},
+      {"ending 8 bytes before the end", table, 1504},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder scratch;
+    std::string file = good;
+    testing::SetSecurityDirectory(file, c.offset, c.size);
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, file));
+    const std::wstring work = scratch / L"work";
+    ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+    try {
+      UnpackPayloadFrom(setup, work);
+      ADD_FAILURE() << "no error";
+    } catch (const PayloadError& error) {
+      EXPECT_NE(error.Text().find(L"ausente ou danificado"), std::wstring::npos);
+    }
+    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg"));
+    EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf"));
+  }
+}
+
+TEST(UnpackPayload, ReportsFilesThatCannotBeOpenedOrWritten) {
+  ScratchFolder scratch;
+  const std::wstring setup = MakeSetup(scratch, SampleArchive() + SampleDescriptor() + Trailer(37065, 152));
+  EXPECT_THROW(UnpackPayloadFrom(scratch / L"missing.exe", scratch.path()), PayloadError);
+  EXPECT_THROW(UnpackPayloadFrom(setup, scratch / L"no such folder"), PayloadError);
+
+  // A writer holds the executable: the payload could change under us.
+  HANDLE writer = ::CreateFileW(setup.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(UnpackPayloadFrom(setup, scratch.path()), PayloadError);
+  ::CloseHandle(writer);
+
+  // The descriptor's name is taken by a folder: the archive is written, the
+  // descriptor is not, and the failure says which file.
+  const std::wstring work = scratch / L"work";
+  ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW((work + L"\\instalar.inf").c_str(), nullptr));
+  try {
+    UnpackPayloadFrom(setup, work);
+    ADD_FAILURE() << "no error";
+  } catch (const PayloadError& error) {
+    EXPECT_NE(error.Text().find(L"instalar.inf"), std::wstring::npos);
+  }
+}
+
+TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
+  ScratchFolder scratch;
+  const std::wstring library = scratch / L"library";
+  ASSERT_TRUE(::CreateDirectoryW(library.c_str(), nullptr));
+  const struct {
+    const wchar_t* name;
+    std::string data;
+  } files[] = {
+      {L"XDemoGrd.dcr", Filler(3108, 1)},   {L"XDemoGrd.dfm", Filler(13616, 2)},
+      {L"XDemoGrd.pas", Filler(17733, 3)},  {L"QRLLib140.cfg", Filler(352, 4)},
+      {L"QRLLib140.dpk", Filler(615, 5)},   {L"QRLLib140.res", Filler(1536, 6)},
+  };
+  for (const auto& f : files) ASSERT_TRUE(WriteBytes(library + L"\\" + f.name, f.data));
+  ASSERT_TRUE(WriteBytes(scratch / L"Instalar.inf", SampleDescriptor()));
+  const std::wstring setup = scratch / L"setup-demo.exe";
+  DWORD code = 12345;
+  ASSERT_NE(RunAndWait(L"\"" + BuiltProgram(QRL_QRLPACK_FROM_TESTS) + L"\" build --stub \"" + SetupExe() +
+                           L"\" --descriptor \"" + (scratch / L"Instalar.inf") + L"\" --out \"" + setup +
+                           L"\" \"" + library + L"\"",
+                       SW_HIDE, &code),
+            -1);
+  ASSERT_EQ(code, 0u);
+
+  const std::wstring work = CreateWorkDir();
+  ASSERT_FALSE(work.empty());
+  UnpackPayloadFrom(setup, work);
+  EXPECT_EQ(ReadBytes(work + L"\\comps.pkg").size(), 37065u);
+  EXPECT_EQ(ReadBytes(work + L"\\instalar.inf"), SampleDescriptor());
+  const std::wstring out = scratch / L"out";
+  ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
+  int count = 0;
+  EXPECT_TRUE(ExtractPackage(work + L"\\comps.pkg", out, count));
+  EXPECT_EQ(count, 6);
+  for (const auto& f : files) EXPECT_EQ(ReadBytes(out + L"\\" + f.name), f.data) << f.name;
+  testing::RemoveTree(work);
+}
+
+}  // namespace
+}  // namespace qrl

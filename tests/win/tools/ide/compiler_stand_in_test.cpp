@@ -1,0 +1,176 @@
+// The dcc32.exe stand-in: compiles a package whose units exist, fails like a
+// compiler for a missing unit or on request, and honours -LE/-LN.
+#include <gtest/gtest.h>
+
+#include "core/text_functions.h"
+#include "dcc32/package_compiler.h"
+#include "win/support/ide_test_support.h"
+
+namespace qrl::test {
+namespace {
+
+TEST(CompilerConfig, OutputSwitches) {
+  struct Case {
+    std::vector<std::wstring> lines;
+    const wchar_t* packageDir;
+    const wchar_t* symbolDir;
+  };
+  const Case cases[] = {
+      {{L"-$D-", L"-LE\"C:\\Out Bpl\"", L"-LN\"C:\\Dcp\""}, L"C:\\Out Bpl", L"C:\\Dcp"},
+      {{L"-LEC:\\Bpl", L"  -ln C:\\Dcp  "}, L"C:\\Bpl", L"C:\\Dcp"},  // quotes optional
+      {{L"-LE\"%s\"", L"-LN\"%s\""}, L"", L""},                       // never filled
+      {{L"-U\"C:\\Lib\"", L"-LE\"\""}, L"", L""},
+      {{}, L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.lines));
+    const auto dirs = ide::ReadCompilerConfig(c.lines);
+    EXPECT_EQ(dirs.packageDir, c.packageDir);
+    EXPECT_EQ(dirs.symbolDir, c.symbolDir);
+  }
+}
+
+TEST(CompilerConfig, ContainedUnitsAndTheFilesTheyNeed) {
+  const auto units = ide::ContainedUnits({L"package QRLLib140;", L"contains",
+                                          L"  XA in 'XA.pas',", L"  XB IN 'Sub\\Other.pas',",
+                                          L"  XC, XD;", L"end."});
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ(units[0].unit, L"XA");
+  EXPECT_EQ(units[0].candidates, std::vector<std::wstring>{L"XA.pas"});
+  EXPECT_EQ(units[1].unit, L"XB");
+  EXPECT_EQ(units[1].candidates, std::vector<std::wstring>{L"Sub\\Other.pas"});
+  EXPECT_EQ(units[3].unit, L"XD");
+  EXPECT_EQ(units[3].candidates, (std::vector<std::wstring>{L"XD.pas", L"XD.dcu"}));
+  EXPECT_EQ(ide::CompiledPackageExtension(L"QRLLib30"), L"dpl");
+  EXPECT_EQ(ide::CompiledPackageExtension(L"QRLLib130"), L"bpl");  // not version 3
+  EXPECT_EQ(ide::CompiledPackageExtension(L"QRLLib140"), L"bpl");
+}
+
+// A package folder with two units, a configuration and a compiler copied to
+// a folder whose path holds blanks.
+class CompilerStandIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(MakeFolder(ide_ / L"Program Files\\Delphi X\\bin"));
+    ASSERT_TRUE(CopyFileW(JoinPath(IdeToolsFolder(), L"dcc32.exe").c_str(), Compiler().c_str(),
+                          FALSE));
+    MakeFolder(lib_ / L"Out Bpl");
+    MakeFolder(lib_ / L"Dcp");
+    WriteBytes(lib_ / L"XA.pas", "unit XA;\r\ninterface\r\nimplementation\r\nend.\r\n");
+    WriteBytes(lib_ / L"XB.dcu", "compiled");
+  }
+
+  std::wstring Compiler() const { return ide_ / L"Program Files\\Delphi X\\bin\\dcc32.exe"; }
+
+  void WritePackage(const std::string& name, const std::string& contains) {
+    WriteBytes(lib_ / (Utf(name) + L".dpk"),
+              "package " + name + ";\r\n\r\n{$R *.RES}\r\n\r\nrequires\r\n  rtl;\r\n\r\ncontains\r\n" +
+                  contains + "\r\nend.\r\n");
+  }
+
+  static std::wstring Utf(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+  RunResult Compile(const std::wstring& package, const std::vector<std::wstring>& env = {}) {
+    return RunProgram(L"\"" + Compiler() + L"\" " + package, lib_.path(), env);
+  }
+
+  ScratchFolder ide_{L"qrl ide"};
+  ScratchFolder lib_{L"qrl lib"};
+};
+
+TEST_F(CompilerStandIn, WritesPackageAndSymbolFileWhereTheConfigurationSays) {
+  WritePackage("QRLLib140", "  XA in 'XA.pas',\r\n  XB;");
+  WriteBytes(lib_ / L"QRLLib140.cfg",
+            "-$D-\r\n-LE\"" + std::string("Out Bpl") + "\"\r\n-LN" + "Dcp" + "\r\n");
+  const RunResult r = Compile(L"QRLLib140.dpk");
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_NE(r.output.find("written"), std::string::npos) << r.output;
+  EXPECT_TRUE(FileExists(lib_ / L"Out Bpl\\QRLLib140.bpl"));
+  EXPECT_TRUE(FileExists(lib_ / L"Dcp\\QRLLib140.dcp"));
+  EXPECT_FALSE(FileExists(lib_ / L"QRLLib140.bpl"));
+  EXPECT_NE(ReadBytes(lib_ / L"Out Bpl\\QRLLib140.bpl").find("unit XB"), std::string::npos);
+}
+
+TEST_F(CompilerStandIn, QuickRecompileStillGivesANewerPackageDate) {
+  WritePackage("QRLLib140", "  XA;");
+  const auto dosTime = [](const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+    FILETIME local;
+    WORD date = 0, time = 0;
+    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+    FileTimeToDosDateTime(&local, &date, &time);
+    return (static_cast<DWORD>(date) << 16) | time;
+  };
+  ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
+  const DWORD first = dosTime(lib_ / L"QRLLib140.bpl");
+  ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
+  EXPECT_GT(dosTime(lib_ / L"QRLLib140.bpl"), first);
+  EXPECT_NE(ReadBytes(lib_ / L"QRLLib140.bpl").find("requires rtl"), std::string::npos);
+}
+
+TEST_F(CompilerStandIn, UnfilledOrMissingConfigurationWritesIntoTheCurrentFolder) {
+  WritePackage("QRLLib30", "  XA,\r\n  XB;");
+  WriteBytes(lib_ / L"QRLLib30.cfg", "-LE\"%s\"\r\n-LN\"%s\"\r\n");
+  RunResult r = Compile(L"QRLLib30.dpk");
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_TRUE(FileExists(lib_ / L"QRLLib30.dpl"));  // version 3 packages are .dpl
+  EXPECT_TRUE(FileExists(lib_ / L"QRLLib30.dcp"));
+
+  WritePackage("QRLDsg70", "  XA;");
+  r = Compile(L"QRLDsg70.dpk");
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_TRUE(FileExists(lib_ / L"QRLDsg70.bpl"));
+}
+
+TEST_F(CompilerStandIn, MissingUnitFailsNamingItAndWritesNothing) {
+  struct Case {
+    const char* contains;
+    const char* unit;
+  };
+  const Case cases[] = {
+      {"  XA,\r\n  XMissing;", "XMissing"},
+      {"  XA in 'Elsewhere.pas';", "XA"},  // the named file counts, not XA.pas
+      {"  XB in 'XB.pas';", "XB"},         // a .dcu does not stand in for a named source
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contains);
+    WritePackage("QRLLib140", c.contains);
+    const RunResult r = Compile(L"QRLLib140.dpk");
+    EXPECT_NE(r.exitCode, 0u);
+    EXPECT_NE(r.output.find(std::string("'") + c.unit + ".dcu'"), std::string::npos) << r.output;
+    EXPECT_FALSE(FileExists(lib_ / L"QRLLib140.bpl"));
+    EXPECT_FALSE(FileExists(lib_ / L"QRLLib140.dcp"));
+  }
+}
+
+TEST_F(CompilerStandIn, MissingOutputFolderOrSourceFails) {
+  WritePackage("QRLLib70", "  XA;");
+  WriteBytes(lib_ / L"QRLLib70.cfg", "-LE\"No Such Folder\"\r\n");
+  RunResult r = Compile(L"QRLLib70.dpk");
+  EXPECT_NE(r.exitCode, 0u);
+  EXPECT_FALSE(FileExists(lib_ / L"QRLLib70.dcp"));
+  r = Compile(L"QRLLib90.dpk");
+  EXPECT_NE(r.exitCode, 0u);
+  EXPECT_NE(r.output.find("QRLLib90.dpk"), std::string::npos) << r.output;
+}
+
+TEST_F(CompilerStandIn, CanBeToldToFail) {
+  WritePackage("QRLLib140", "  XA;");
+  RunResult r = Compile(L"QRLLib140.dpk", {L"QRL_DCC32_FAIL=1"});
+  EXPECT_NE(r.exitCode, 0u);
+  EXPECT_FALSE(FileExists(lib_ / L"QRLLib140.bpl"));
+
+  WriteBytes(ide_ / L"Program Files\\Delphi X\\bin\\dcc32.fail", "");
+  r = Compile(L"QRLLib140.dpk");
+  EXPECT_NE(r.exitCode, 0u);
+  EXPECT_FALSE(FileExists(lib_ / L"QRLLib140.bpl"));
+
+  DeleteFileW((ide_ / L"Program Files\\Delphi X\\bin\\dcc32.fail").c_str());
+  r = Compile(L"QRLLib140.dpk", {L"QRL_DCC32_FAIL=0"});
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_TRUE(FileExists(lib_ / L"QRLLib140.bpl"));
+}
+
+}  // namespace
+}  // namespace qrl::test
