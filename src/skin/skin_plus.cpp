@@ -67,13 +67,16 @@ void TQzSkinPlus::SetActive(bool value) {
 
 void TQzSkinPlus::Notification(ui::Component* component, ui::Operation operation) {
   ui::Component::Notification(component, operation);
-  if (!FActive || component == this) return;
+  if (component == this) return;
   if (operation == ui::Operation::Insert) {
+    if (!FActive) return;
     if (std::find(FFormList.begin(), FFormList.end(), component) == FFormList.end()) {
       FFormList.push_back(component);
       FFormMenuList.push_back(component);
     }
   } else {
+    // Always, active or not: an entry queued before the skin was turned off
+    // and freed meanwhile would be set up after it is gone.
     Erase(FFormList, component);
     Erase(FFormMenuList, component);
   }

@@ -1,5 +1,7 @@
 // The skin manager's set-up of forms and the hooks' message handling.
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "win/skin/skin_test_support.h"
 #include "ui/application.h"
@@ -191,6 +193,57 @@ TEST_F(SkinHookTest, DestroyingAControlFreesItsHookRecreatingItsWindowKeepsIt) {
   EXPECT_EQ(HookCount(), 1);
   EXPECT_EQ(HookOf(*keep), hook);
   EXPECT_TRUE(original.Code != nullptr);
+}
+
+bool Queued(const std::vector<ui::Component*>& queue, std::uintptr_t address) {
+  for (ui::Component* c : queue)
+    if (reinterpret_cast<std::uintptr_t>(c) == address) return true;
+  return false;
+}
+
+// Whatever is queued and then freed while the skin is off must leave both
+// queues: the deferred set-up would otherwise take an entry whose memory is
+// gone. Both kinds of queued entry are covered: a form, and a hook object
+// (owned by the skin, so reported to it as it is created).
+TEST_F(SkinHookTest, AnEntryFreedWhileTheSkinIsOffLeavesBothQueues) {
+  Button* button = AddButton(form, 10);
+  button->HandleNeeded();  // a hook goes with its control's window
+  auto* queuedForm = new ui::Form(&ui::GetApplication());
+  // Hooked without a change of the active form, which would take the queue.
+  skin->InitControls(form);
+  THookWindowProc* hook = HookOf(*button);
+  ASSERT_NE(hook, nullptr);
+  const struct {
+    const char* what;
+    std::uintptr_t address;
+  } entries[] = {{"form", reinterpret_cast<std::uintptr_t>(queuedForm)},
+                 {"hook object", reinterpret_cast<std::uintptr_t>(hook)}};
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.what);
+    ASSERT_TRUE(Queued(skin->FormQueue(), entry.address));
+    ASSERT_TRUE(Queued(skin->FormMenuQueue(), entry.address));
+  }
+
+  skin->SetActive(false);
+  delete queuedForm;
+  delete button;  // its hook goes with it
+  ASSERT_EQ(HookCount(), 0);
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.what);
+    // Stops here when left queued: taking it from the queue below would use
+    // freed memory.
+    ASSERT_FALSE(Queued(skin->FormQueue(), entry.address));
+    ASSERT_FALSE(Queued(skin->FormMenuQueue(), entry.address));
+  }
+
+  // Back on, both deferred triggers run over what is left.
+  skin->SetActive(true);
+  form->Show();
+  ui::GetScreen().SetActiveForm(nullptr);
+  ui::GetScreen().SetActiveForm(form);
+  EXPECT_TRUE(skin->FormQueue().empty());
+  ui::GetApplication().WakeMainWindow();
+  EXPECT_TRUE(PumpUntil([&] { return skin->FormMenuQueue().empty(); }));
 }
 
 TEST_F(SkinHookTest, FormOwnedByTheApplicationIsQueuedAndSetUpAtTheNextActiveFormChange) {
