@@ -13,6 +13,7 @@
 #include "session/work_dir.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_sel_dir.h"
+#include "setup/ide_guard.h"
 #include "setup/install_stages.h"
 #include "ui/application.h"
 #include "ui/file_io.h"
@@ -215,8 +216,15 @@ void TFrmMain::ChooseComponents(const std::vector<bool>& chosenEntries) {
 }
 
 void TFrmMain::InstallWithoutWizard() {
-  RunInstallStages();
+  StartInstallation();
   RemoveWorkDir();
+}
+
+bool TFrmMain::StartInstallation() {
+  if (!IdeClosedForInstallation(*MsgDlg1)) return false;
+  Hide();
+  RunInstallStages();
+  return true;
 }
 
 void TFrmMain::RemoveWorkDir() {
@@ -252,9 +260,8 @@ void TFrmMain::BtnAvancarClick(ui::Component*) {
     ShowPage(PageIndex() + 1);
     return;
   }
-  Hide();
-  RunInstallStages();
-  Close();
+  // While the IDE runs the wizard stays on its last page.
+  if (StartInstallation()) Close();
 }
 
 void TFrmMain::BtnCancelarClick(ui::Component*) { Close(); }

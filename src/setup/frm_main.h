@@ -38,6 +38,9 @@ class TFrmMain : public ui::Form {
   // What "&Instalar" does, for a setup that runs without the wizard: the
   // stages, then the work folder removed.
   void InstallWithoutWizard();
+  // What "&Instalar" starts, with or without the wizard: nothing while the
+  // target IDE runs (false); otherwise the wizard hidden and the stages run.
+  bool StartInstallation();
   // Removes the work folder (and its files); nothing when there is none.
   void RemoveWorkDir();
 

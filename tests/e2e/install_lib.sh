@@ -334,6 +334,49 @@ check_installation() {
   expect_no_value "Palette\\QRL DB="
 }
 
+# start_ide_stand_in NAME FILE: a program that only waits, copied to FILE (the
+# IDE's bds.exe, or one of that name elsewhere) and run from there until
+# stop_ide_stand_in NAME. Returns once it runs.
+declare -A stand_in_pids=()
+start_ide_stand_in() {
+  local name="$1" program="$2" waited=0
+  mkdir -p "$(dirname "$program")"
+  cp "$E2E_BUILD/ide/idewait.exe" "$program" || e2e_fail "cannot copy the stand-in to $program"
+  rm -f "$work/$name.stop" "$work/$name.ready"
+  # Well within the test's own time limit: a stand-in outliving it would end
+  # every process of the prefix.
+  E2E_RUN_TIMEOUT=200 e2e_wine "$program" "$(e2e_win_path "$work/$name.stop")" \
+    "$(e2e_win_path "$work/$name.ready")" >/dev/null 2>&1 &
+  stand_in_pids[$name]=$!
+  while [ ! -f "$work/$name.ready" ]; do
+    [ "$waited" -lt 600 ] || e2e_fail "the stand-in $name did not start"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+# How many times the setup found the IDE running, by its log ($log_unix).
+looks_for_ide() {
+  [ -f "$log_unix" ] || { echo 0; return; }
+  grep -c "IDE em execução: " "$log_unix" || true
+}
+# Enter ("Tentar novamente" is the default) while the IDE still runs, then
+# waits for look number N in the log. A key, once: a click repeated after a
+# lost one could land on the question asked again.
+retry_until_looked() {
+  local n="$1" waited=0
+  e2e_key "Atenção" Enter
+  until [ "$(looks_for_ide)" -ge "$n" ]; do
+    [ "$waited" -lt 900 ] || e2e_fail "\"Tentar novamente\" did not look for the IDE again"
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+stop_ide_stand_in() {
+  touch "$work/$1.stop"
+  wait "${stand_in_pids[$1]}" 2>/dev/null
+  unset "stand_in_pids[$1]"
+}
+
 # Leaves nothing of a version behind: the registry, the installation folder
 # and the compiled packages (the IDE folder is the test's own).
 clean_version() {

@@ -13,6 +13,10 @@
 #   cancel        "&Cancelar" during the copy
 #   badarchive    comps.pkg damaged after the wizard unpacked it
 #   unknownerror  a compiler configuration that cannot be filled
+#   iderunning    the IDE's program runs from its bin folder (and one of its
+#                 name elsewhere): "&Instalar" asks to close it, "&Cancelar"
+#                 goes back to the summary, "&Tentar novamente" goes on only
+#                 once it ended
 #   signed        a setup signed by qrlpack with a throwaway certificate: the
 #                 signature verifies, a changed payload byte breaks it, and the
 #                 setup installs exactly like the unsigned one
@@ -80,6 +84,44 @@ reinstall)
   expect_value "$hkcu\\Palette\\QRL Add=XDemoGrid.TXDemoGrid;"
   [ "$(grep -c 'Known Packages' "$work/dump.txt")" = 2 ] || e2e_fail "known packages registered twice"
   clean_version 7
+  ;;
+iderunning)
+  clean_version 14
+  seed_ide 14
+  start_ide_stand_in ide "$root_unix/bin/bds.exe"
+  start_ide_stand_in other "$work/other/bin/bds.exe"
+  wizard="Instalando QRL Library para Delphi 2010"
+  # The log tells each look for the IDE apart: the question asked again
+  # has the same caption as the one it replaces.
+  log_unix="$work/setup.log"
+  rm -f "$log_unix"
+  e2e_start "$(pack_setup 14)" "/LOG=$(e2e_win_path "$log_unix")"
+  install_through_wizard "$wizard"
+  e2e_wait_window "Atenção" 60
+  children="$(e2e_drive -w "Atenção" children)"
+  for text in "O Delphi 2010 está aberto." "&Tentar novamente" "&Cancelar"; do
+    printf '%s\n' "$children" | grep -qF -- "$text" || e2e_fail "the question lacks: $text"
+  done
+  e2e_shot "Atenção" ide-running
+  # Cancel: back on the summary, nothing installed.
+  e2e_press_closing "Atenção" "&Cancelar"
+  e2e_expect_label "$wizard" LabAviso "Resumo das informações"
+  e2e_expect_state "$wizard" "&Instalar" enabled
+  [ ! -d "$(e2e_unix_path "$(install_win 14)")" ] || e2e_fail "files installed while the IDE runs"
+  [ "$(looks_for_ide)" = 1 ] || e2e_fail "the IDE was looked for $(looks_for_ide) times before the cancel"
+  # Trying again while it still runs asks again.
+  e2e_press "$wizard" "&Instalar"
+  e2e_wait_window "Atenção"
+  retry_until_looked 3
+  e2e_wait_window "Atenção"
+  stop_ide_stand_in ide
+  e2e_press_closing "Atenção" "&Tentar novamente"
+  expect_success
+  [ "$(looks_for_ide)" = 3 ] || e2e_fail "the IDE was found $(looks_for_ide) times, not 3"
+  check_installation 14 XCmpCol XDemoGrid XDemoEdit
+  stop_ide_stand_in other
+  rm -f "$root_unix/bin/bds.exe"
+  clean_version 14
   ;;
 compilerfail)
   clean_version 14

@@ -13,6 +13,9 @@
 #   exitcodes         help (a box, and the console), a damaged descriptor, a missing IDE, a failing
 #                     compiler, a destination fixed by an earlier installation
 #                     and one that cannot be written, each with its code
+#   iderunning        the IDE's program runs: code 3 in both silent modes,
+#                     nothing installed; one of its name elsewhere does not
+#                     count, and once the IDE ended the run installs
 set -u
 . "$QRL_SOURCE/tests/e2e/lib.sh"
 case_name="$1"
@@ -258,6 +261,32 @@ exitcodes)
   rm -f "$(e2e_unix_path 'C:\QRL Ocupada')"
   clean_version 14
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
+  ;;
+iderunning)
+  clean_version 14
+  seed_ide 14
+  setup="$(pack_setup 14)"
+  start_ide_stand_in ide "$root_unix/bin/bds.exe"
+  start_ide_stand_in other "$work/other/bin/bds.exe"
+  before="$(snapshot 14)"
+  for mode in /VERYSILENT /SILENT; do
+    rm -f "$log_unix"
+    run_quietly "$setup" "$mode" /SUPPRESSMSGBOXES "/LOG=$log_win"
+    expect_code 3 "$mode while the IDE runs"
+    expect_log "IDE em execução: $root_win\\bin\\bds.exe"
+    expect_log "O Delphi 2010 está aberto."
+    expect_log "Resultado: o Delphi ou um arquivo necessário está ausente, ou o Delphi está aberto (código de saída 3)."
+    [ "$before" = "$(snapshot 14)" ] || e2e_fail "$mode: something was installed while the IDE runs"
+    [ -z "$(work_dirs)" ] || e2e_fail "$mode: work folder left: $(work_dirs)"
+  done
+  stop_ide_stand_in ide
+  rm -f "$log_unix"
+  run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
+  expect_code 0 "once the IDE ended"
+  check_installation 14 XCmpCol XDemoGrid XDemoEdit
+  stop_ide_stand_in other
+  rm -f "$root_unix/bin/bds.exe"
+  clean_version 14
   ;;
 *) e2e_fail "unknown case $case_name" ;;
 esac

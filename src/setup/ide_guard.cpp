@@ -1,0 +1,89 @@
+#include "setup/ide_guard.h"
+
+#include <string>
+#include <vector>
+
+#include "components/lib_functions.h"
+#include "components/qz_msg_dlg.h"
+#include "core/ide_versions.h"
+#include "core/running_ide.h"
+#include "core/wizard_rules.h"
+#include "session/setup_state.h"
+#include "ui/control.h"
+#include "ui/log_file.h"
+#include "ui/processes.h"
+#include "ui/string_table.h"
+
+namespace qrl {
+
+namespace {
+
+// Paths compared in one form: full, long names, the drive in upper case.
+std::wstring Canonical(const std::wstring& path) {
+  const std::wstring longName = LongPathName(path);
+  return longName.empty() ? path : longName;
+}
+
+std::vector<ProcessImage> RunningIde(const SetupState& state) {
+  const std::wstring program = IdeExecutablePath(state.IdeVersion, state.IdeRootDir);
+  if (program.empty()) return {};
+  std::vector<ProcessImage> named = ui::ProcessesNamed(IdeExecutableName(state.IdeVersion));
+  for (ProcessImage& process : named) {
+    if (process.path.empty())
+      // Another user's process: it keeps that user's settings, not these.
+      ui::Log(L"Processo " + std::to_wstring(process.id) + L" de nome " + IdeExecutableName(state.IdeVersion) +
+              L": caminho ilegível (erro " + std::to_wstring(process.error) + L"); não conta.");
+    else
+      process.path = Canonical(process.path);
+  }
+  const std::vector<ProcessImage> running = IdeProcesses(named, Canonical(program));
+  for (const ProcessImage& process : running)
+    ui::Log(L"IDE em execução: " + process.path + L" (processo " + std::to_wstring(process.id) + L").");
+  return running;
+}
+
+// The question with "Tentar novamente" and "Cancelar", in the wizard's own
+// box, put back as it was afterwards.
+int AskToCloseIde(TQzMsgDlg& box, const std::wstring& text) {
+  struct Restore {
+    TQzMsgDlg& box;
+    int width = box.BtnWidth();
+    TMsgDlgBtn defaultButton = box.DefaultButton();
+    ui::NotifyEvent onShow = box.OnShow;
+    ~Restore() {
+      box.SetBtnWidth(width);
+      box.SetDefaultButton(defaultButton);
+      box.OnShow = onShow;
+    }
+  } restore{box};
+  box.SetBtnWidth(120);  // room for the longer caption
+  box.SetDefaultButton(mbRetry);
+  box.OnShow = [&](ui::Component* form) {
+    if (auto* retry = dynamic_cast<ui::Control*>(form->FindComponent(L"Retry")))
+      retry->SetCaption(ui::ResString(L"ButtonTryAgain"));
+    if (restore.onShow) restore.onShow(form);
+  };
+  return box.MessageDlg(text, mtWarning, MsgButtons({mbRetry, mbCancel}), 0);
+}
+
+}  // namespace
+
+bool IdeClosedForInstallation(TQzMsgDlg& box) {
+  SetupState& state = GetSetupState();
+  const std::wstring name = IdeDisplayName(state.IdeVersion);
+  while (!RunningIde(state).empty()) {
+    if (state.Options.Unattended()) {
+      ui::LogError(L"A instalação não começou: o Delphi " + name + L" está aberto.");
+      state.Outcome = ExitCode::PrerequisiteMissing;
+      box.MsgError(FillPlaceholders(ui::ResString(L"IdeRunningUnattended"), {name}));
+      return false;
+    }
+    if (AskToCloseIde(box, FillPlaceholders(ui::ResString(L"IdeRunning"), {name})) != ui::mrRetry) {
+      ui::Log(L"A instalação não começou: o Delphi " + name + L" continua aberto.");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace qrl
