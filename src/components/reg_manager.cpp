@@ -123,6 +123,11 @@ bool TQzRegManager::ValueExists(const std::wstring& sub_key, const std::wstring&
   return key && FRegistry->ValueExists(name);
 }
 
+ui::RegDataType TQzRegManager::ValueType(const std::wstring& sub_key, const std::wstring& name) {
+  OpenedKey key(*this, sub_key, Access::Read);
+  return key ? GetValueType(name) : ui::RegDataType::Unknown;
+}
+
 int TQzRegManager::ReadBinaryData(const std::wstring& sub_key, const std::wstring& name, void* buffer,
                                   int buf_size) {
   OpenedKey key(*this, sub_key, Access::Read);
@@ -135,6 +140,13 @@ std::wstring TQzRegManager::ReadString(const std::wstring& sub_key, const std::w
   OpenedKey key(*this, sub_key, Access::Read);
   if (!key || GetValueType(name) != ui::RegDataType::String) return def;
   return FRegistry->ReadString(name).value_or(def);
+}
+
+std::wstring TQzRegManager::ReadExpandString(const std::wstring& sub_key, const std::wstring& name,
+                                             const std::wstring& def) {
+  OpenedKey key(*this, sub_key, Access::Read);
+  if (!key || GetValueType(name) != ui::RegDataType::ExpandString) return def;
+  return FRegistry->ReadExpandString(name).value_or(def);
 }
 
 std::int32_t TQzRegManager::ReadInteger(const std::wstring& sub_key, const std::wstring& name, std::int32_t def) {
@@ -203,6 +215,12 @@ ui::Font* TQzRegManager::ReadFont(const std::wstring& sub_key, const std::wstrin
 void TQzRegManager::WriteString(const std::wstring& sub_key, const std::wstring& name, const std::wstring& value) {
   OpenedKey key(*this, sub_key, Access::Write);
   if (key) FRegistry->WriteString(name, value);
+}
+
+void TQzRegManager::WriteExpandString(const std::wstring& sub_key, const std::wstring& name,
+                                     const std::wstring& value) {
+  OpenedKey key(*this, sub_key, Access::Write);
+  if (key) FRegistry->WriteExpandString(name, value);
 }
 
 void TQzRegManager::WriteInteger(const std::wstring& sub_key, const std::wstring& name, std::int32_t value) {

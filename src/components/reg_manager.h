@@ -86,11 +86,16 @@ class TQzRegManager : public ui::Component {
   bool GetKeyNames(ui::StringList& keys);
   bool SubKeyExists(const std::wstring& sub_key);
   bool ValueExists(const std::wstring& sub_key, const std::wstring& name);
+  // The value's registry type; Unknown also for a missing value.
+  ui::RegDataType ValueType(const std::wstring& sub_key, const std::wstring& name);
 
   // Bytes copied, or -1 when the key or a binary value is missing. Throws
   // ui::RegistryError when the value is larger than `buf_size`.
   int ReadBinaryData(const std::wstring& sub_key, const std::wstring& name, void* buffer, int buf_size);
   std::wstring ReadString(const std::wstring& sub_key, const std::wstring& name, const std::wstring& def);
+  // REG_EXPAND_SZ only (an environment value such as PATH may be one), as
+  // stored: its references are not expanded.
+  std::wstring ReadExpandString(const std::wstring& sub_key, const std::wstring& name, const std::wstring& def);
   std::int32_t ReadInteger(const std::wstring& sub_key, const std::wstring& name, std::int32_t def);
   Color ReadColor(const std::wstring& sub_key, const std::wstring& name, Color def);
   bool ReadBool(const std::wstring& sub_key, const std::wstring& name, bool def);
@@ -108,6 +113,7 @@ class TQzRegManager : public ui::Component {
   // Writers replace any value of that name; nothing happens when the key
   // cannot be opened; a write refused after opening throws ui::RegistryError.
   void WriteString(const std::wstring& sub_key, const std::wstring& name, const std::wstring& value);
+  void WriteExpandString(const std::wstring& sub_key, const std::wstring& name, const std::wstring& value);
   void WriteInteger(const std::wstring& sub_key, const std::wstring& name, std::int32_t value);
   void WriteBool(const std::wstring& sub_key, const std::wstring& name, bool value);
   void WriteColor(const std::wstring& sub_key, const std::wstring& name, Color value);

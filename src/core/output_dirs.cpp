@@ -2,14 +2,13 @@
 
 #include "core/ide_versions.h"
 #include "core/text_functions.h"
+#include "core/user_path.h"
 
 namespace qrl {
 namespace {
 
 constexpr const wchar_t* kShellFolders =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-constexpr const wchar_t* kSystemEnvironment =
-    L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 }  // namespace
 
@@ -38,13 +37,13 @@ OutputDirPlan OutputDirPlanFor(int version) {
       break;
     case OutputDirRoutine::Bds:
       plan.macro = L"$(BDSPROJECTSDIR)";
-      plan.macroSource = {RegistryRoot::CurrentUser, L"Environment", L"PATH"};
+      plan.macroSource = {RegistryRoot::CurrentUser, kUserEnvironmentKey, kPathValueName};
       plan.removeBpl = true;
       break;
     case OutputDirRoutine::CodeGear:
       plan.macro = L"$(BDSCOMMONDIR)";
       if (version == 11) {
-        plan.macroSource = {RegistryRoot::LocalMachine, kSystemEnvironment, L"BDSCOMMONDIR"};
+        plan.macroSource = {RegistryRoot::LocalMachine, kSystemEnvironmentKey, L"BDSCOMMONDIR"};
       } else {
         plan.macroSource = {RegistryRoot::LocalMachine, kShellFolders, L"Common Documents"};
         plan.commonDirSuffix = version == 12 ? L"RAD Studio\\6.0" : L"RAD Studio\\7.0";

@@ -11,6 +11,7 @@
 #include "core/package_source.h"
 #include "core/registration.h"
 #include "core/text_functions.h"
+#include "core/user_path.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -57,17 +58,60 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
   ui::Log(L"Gravado: " + path);
 }
 
-// A string value written through the IDE's manager, logged with the data it
-// replaces.
+// A value's data as the log shows it.
+std::wstring DescribeValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name) {
+  switch (reg.ValueType(subkey, name)) {
+    case ui::RegDataType::String: return L"\"" + reg.ReadString(subkey, name, L"") + L"\"";
+    case ui::RegDataType::ExpandString:
+      return L"\"" + reg.ReadExpandString(subkey, name, L"") + L"\" (REG_EXPAND_SZ)";
+    default: return reg.ValueExists(subkey, name) ? L"valor de outro tipo" : L"não existia";
+  }
+}
+
+// Every registry value the stage writes goes through here, logged with the
+// data it replaces. `expand` stores it as REG_EXPAND_SZ.
 void WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
-                const std::wstring& value) {
-  const bool existed = reg.ValueExists(subkey, name);
-  const std::wstring before = existed ? reg.ReadString(subkey, name, L"") : std::wstring();
-  reg.WriteString(subkey, name, value);
+                const std::wstring& value, bool expand = false) {
+  const std::wstring before = DescribeValue(reg, subkey, name);
+  if (expand)
+    reg.WriteExpandString(subkey, name, value);
+  else
+    reg.WriteString(subkey, name, value);
   const wchar_t* root =
       reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_CURRENT_USER\\";
-  ui::Log(L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\" = \"" + value + L"\" (antes: " +
-          (existed ? L"\"" + before + L"\"" : std::wstring(L"não existia")) + L").");
+  ui::Log(L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\" = \"" + value + L"\"" +
+          (expand ? L" (REG_EXPAND_SZ)" : L"") + L" (antes: " + before + L").");
+}
+
+PathValue ReadPathValue(TQzRegManager& reg) {
+  switch (reg.ValueType(L"", kPathValueName)) {
+    case ui::RegDataType::String: return {PathValueType::String, reg.ReadString(L"", kPathValueName, L"")};
+    case ui::RegDataType::ExpandString:
+      return {PathValueType::ExpandString, reg.ReadExpandString(L"", kPathValueName, L"")};
+    default:
+      return {reg.ValueExists(L"", kPathValueName) ? PathValueType::Other : PathValueType::Missing, L""};
+  }
+}
+
+// The references of a PATH entry as this user's programs see them.
+std::wstring ExpandWithEnvironment(std::wstring_view text) {
+  const std::wstring in(text);
+  const DWORD needed = ::ExpandEnvironmentStringsW(in.c_str(), nullptr, 0);
+  if (needed == 0) return in;
+  std::wstring out(needed, L'\0');
+  const DWORD got = ::ExpandEnvironmentStringsW(in.c_str(), out.data(), needed);
+  if (got == 0 || got > needed) return in;
+  out.resize(got - 1);
+  return out;
+}
+
+// Tells the running programs (the shell first) that the environment changed,
+// so that programs started from now on get the new PATH. A window that does
+// not answer cannot hold the installation up.
+void BroadcastEnvironmentChange() {
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
 }
 
 std::vector<bool> CheckedFlags(const InstallChoice& choice) {
@@ -295,6 +339,40 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   reg.SetRootKey(TQzRootKeys::HKeyLocalMachine);
   reg.SetKey(IdeKeyPath(v));
   WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+}
+
+std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
+                                   const StageRegistry& registry) {
+  // Where the compiled packages are: the output folder, or the installation
+  // folder for the versions that have none.
+  const std::wstring folder = dirs.dplOutputDir.empty() ? choice.installDir : dirs.dplOutputDir;
+  TQzRegManager& user = registry.RegManEnv;
+  user.SetRootKey(TQzRootKeys::HKeyCurrentUser);
+  user.SetKey(kUserEnvironmentKey);
+  TQzRegManager& system = registry.RegManCodGear;
+  system.SetRootKey(TQzRootKeys::HKeyLocalMachine);
+  system.SetKey(kSystemEnvironmentKey);
+  const UserPathPlan plan = PlanUserPath(folder, ReadPathValue(user), ReadPathValue(system), ExpandWithEnvironment);
+  switch (plan.action) {
+    case UserPathAction::Append: break;
+    case UserPathAction::InUserPath:
+      ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do usuário.");
+      return {};
+    case UserPathAction::InSystemPath:
+      ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do sistema.");
+      return {};
+    case UserPathAction::FolderUnfit:
+      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída no PATH do usuário: o nome seria lido como outra pasta.");
+      return {};
+    case UserPathAction::UserPathUnfit:
+      ui::LogError(L"PATH: o PATH do usuário não é um texto; \"" + folder + L"\" não foi incluída.");
+      return {};
+    case UserPathAction::NoFolder: return {};
+  }
+  WriteValue(user, L"", kPathValueName, plan.newValue.text, plan.newValue.type == PathValueType::ExpandString);
+  BroadcastEnvironmentChange();
+  ui::Log(L"PATH: \"" + folder + L"\" incluída no PATH do usuário; os programas abertos depois da instalação a encontram.");
+  return folder;
 }
 
 }  // namespace qrl

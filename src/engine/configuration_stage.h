@@ -95,4 +95,11 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
 void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
                    const StageRegistry& registry);
 
+// After a registration: the folder of the compiled packages appended to the
+// user's PATH when neither the user's nor the system's PATH holds it, and
+// the running programs told. The system's PATH is never changed. Returns the
+// folder when it was added, else an empty text (the reason is logged).
+std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
+                                   const StageRegistry& registry);
+
 }  // namespace qrl

@@ -9,6 +9,7 @@
 #include "core/encoding.h"
 #include "core/manual_guide.h"
 #include "core/text_functions.h"
+#include "core/wizard_rules.h"
 #include "engine/frm_inst_manual.h"
 #include "session/setup_state.h"
 #include "ui/application.h"
@@ -91,6 +92,7 @@ void TFrmConfig::RunQuietly() {
 void TFrmConfig::RunStage() {
   SetupState& state = GetSetupState();
   ConfigOk = true;
+  PathFolderAdded.clear();
   // Set by the step that fails, else success at the end.
   state.Outcome = ExitCode::InstallError;
   try {
@@ -112,7 +114,10 @@ void TFrmConfig::RunStage() {
   state.SkipQuitConfirm = true;
   if (ConfigOk) {
     state.Outcome = ExitCode::Installed;
-    MsgDlg1->MsgInformation(ui::ResString(L"InstallSuccess"));
+    std::wstring text = ui::ResString(L"InstallSuccess");
+    if (!PathFolderAdded.empty())
+      text += L"|" + FillPlaceholders(ui::ResString(L"PathFolderAdded"), {PathFolderAdded});
+    MsgDlg1->MsgInformation(text);
   }
 }
 
@@ -185,6 +190,9 @@ void TFrmConfig::CompileLibrary() {
   if (FrmInstManual) FrmInstManual->ShowModal();
 }
 
-void TFrmConfig::RegisterInIde() { qrl::RegisterInIde(Choice(), Dirs(), Registry()); }
+void TFrmConfig::RegisterInIde() {
+  qrl::RegisterInIde(Choice(), Dirs(), Registry());
+  PathFolderAdded = AddPackageFolderToPath(Choice(), Dirs(), Registry());
+}
 
 }  // namespace qrl

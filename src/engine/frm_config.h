@@ -39,6 +39,9 @@ class TFrmConfig : public StageForm {
   // Delphi 3 and 4.
   std::wstring DplOutputDir;
   std::wstring DcpOutputDir;
+  // The package folder the registration added to the user's PATH; empty
+  // when PATH was left as it was.
+  std::wstring PathFolderAdded;
 
   ui::Label* Label1 = nullptr;
   ui::Label* Label2 = nullptr;

@@ -104,18 +104,24 @@ bool Registry::ValueExists(const std::wstring& name) const {
   return key_ && ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-std::optional<std::wstring> Registry::ReadString(const std::wstring& name) const {
+std::optional<std::wstring> Registry::ReadString(const std::wstring& name) const { return ReadText(name, REG_SZ); }
+
+std::optional<std::wstring> Registry::ReadExpandString(const std::wstring& name) const {
+  return ReadText(name, REG_EXPAND_SZ);
+}
+
+std::optional<std::wstring> Registry::ReadText(const std::wstring& name, DWORD wanted) const {
   if (!key_) return std::nullopt;
   for (int attempt = 0; attempt < 4; ++attempt) {  // the value may grow between the two calls
     DWORD type = 0, size = 0;
     if (::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
+        type != wanted)
       return std::nullopt;
     std::vector<wchar_t> buf(size / sizeof(wchar_t) + 1, L'\0');
     DWORD got = static_cast<DWORD>((buf.size() - 1) * sizeof(wchar_t));
     LONG r = ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &got);
     if (r == ERROR_MORE_DATA) continue;
-    if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    if (r != ERROR_SUCCESS || type != wanted) return std::nullopt;
     // The stored data need not be terminated; the text ends at its first null.
     std::wstring text(buf.data(), got / sizeof(wchar_t));
     size_t nul = text.find(L'\0');

@@ -57,6 +57,7 @@ class Registry {
   // Values of the open key. Readers give nothing for a missing value or one
   // of another type.
   std::optional<std::wstring> ReadString(const std::wstring& name) const;  // REG_SZ only
+  std::optional<std::wstring> ReadExpandString(const std::wstring& name) const;  // REG_EXPAND_SZ only, unexpanded
   std::optional<std::int32_t> ReadInteger(const std::wstring& name) const;  // REG_DWORD only
   // REG_BINARY only: bytes copied, or -1. Throws when the value is larger than `size`.
   int ReadBinaryData(const std::wstring& name, void* buffer, int size) const;
@@ -85,6 +86,7 @@ class Registry {
   // Base key and relative path for `path`.
   HKEY BaseFor(const std::wstring& path, std::wstring& relative) const;
   void Write(const std::wstring& name, DWORD type, const void* data, DWORD size);
+  std::optional<std::wstring> ReadText(const std::wstring& name, DWORD wanted) const;
 
   HKEY root_;
   REGSAM access_;

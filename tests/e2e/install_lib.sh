@@ -332,6 +332,16 @@ check_installation() {
     expect_no_value "$hkcu\\Palette\\QRL Add="
   fi
   expect_no_value "Palette\\QRL DB="
+  expect_on_path "$dpl"
+}
+
+# The folder is one entry of the user's PATH, exactly once (letter case
+# aside), in the dump.
+expect_on_path() {
+  local path n
+  path="$(grep -F 'HKCU\Environment\PATH=' "$work/dump.txt" | head -n 1)"
+  n="$(printf '%s\n' "${path#*=}" | tr ';' '\n' | grep -cixF -- "$1")"
+  [ "$n" = 1 ] || e2e_fail "PATH: \"$1\" found $n times in \"${path#*=}\""
 }
 
 # start_ide_stand_in NAME FILE: a program that only waits, copied to FILE (the

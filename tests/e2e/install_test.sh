@@ -83,6 +83,7 @@ reinstall)
   expect_value "$hkcu\\Palette\\QRL Std=XCmpCol.TXCmpCollector;XDemoEdit.TXDemoEdit;"
   expect_value "$hkcu\\Palette\\QRL Add=XDemoGrid.TXDemoGrid;"
   [ "$(grep -c 'Known Packages' "$work/dump.txt")" = 2 ] || e2e_fail "known packages registered twice"
+  expect_on_path "$(dpl_win 7)"
   clean_version 7
   ;;
 iderunning)

@@ -115,6 +115,7 @@ fresh)
     "O compilador terminou com o código 0." "Pacote compilado: " \
     "Registro: HKEY_CURRENT_USER\\SOFTWARE\\CodeGear\\BDS\\7.0\\Known Packages" \
     "Registro: HKEY_LOCAL_MACHINE\\SOFTWARE\\CodeGear\\BDS\\7.0 \"PathQRL\" = \"C:\\Vantora\\QRLComps\\D14\" (antes: não existia)." \
+    "Registro: HKEY_CURRENT_USER\\Environment \"PATH\"" "incluída no PATH do usuário" \
     "Resultado: instalação concluída (código de saída 0)."; do
     expect_log "$line"
   done

@@ -33,14 +33,14 @@ std::wstring ValueText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
 }  // namespace
 
 bool WriteRegString(HKEY root, const std::wstring& key, const std::wstring& name,
-                    const std::wstring& value) {
+                    const std::wstring& value, DWORD type) {
   ui::UniqueRegKey k;
   if (RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | kView, nullptr, k.put(),
                       nullptr) != ERROR_SUCCESS) {
     k.reset();
     return false;
   }
-  return RegSetValueExW(k.get(), name.c_str(), 0, REG_SZ,
+  return RegSetValueExW(k.get(), name.c_str(), 0, type,
                         reinterpret_cast<const BYTE*>(value.c_str()),
                         static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
@@ -56,6 +56,15 @@ std::optional<std::wstring> ReadRegString(HKEY root, const std::wstring& key,
   if (RegQueryValueExW(k.get(), name.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
     return std::nullopt;
   return ValueText(type, data, size);
+}
+
+std::optional<DWORD> ReadRegType(HKEY root, const std::wstring& key, const std::wstring& name) {
+  auto k = OpenKey(root, key, KEY_QUERY_VALUE);
+  if (!k) return std::nullopt;
+  DWORD type = 0;
+  if (RegQueryValueExW(k.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
+    return std::nullopt;
+  return type;
 }
 
 bool DeleteRegValue(HKEY root, const std::wstring& key, const std::wstring& name) {

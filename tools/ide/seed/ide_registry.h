@@ -11,8 +11,11 @@
 
 namespace qrl::ide {
 
+// `type` is REG_SZ or REG_EXPAND_SZ.
 bool WriteRegString(HKEY root, const std::wstring& key, const std::wstring& name,
-                    const std::wstring& value);
+                    const std::wstring& value, DWORD type = REG_SZ);
+// The value's registry type; nothing when the key or value is absent.
+std::optional<DWORD> ReadRegType(HKEY root, const std::wstring& key, const std::wstring& name);
 // Nothing when the key or value is absent; other value types read as text.
 std::optional<std::wstring> ReadRegString(HKEY root, const std::wstring& key,
                                           const std::wstring& name);

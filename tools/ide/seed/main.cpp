@@ -61,21 +61,26 @@ void Error(const std::wstring& text) {
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
-bool SetShared(int version, const SharedValue& v, const std::wstring& value) {
+// Keeps a value's contents from before the first seed (its type too, for
+// PATH may be an expand-string value), so that clear can put them back.
+bool SaveShared(int version, const SharedValue& v) {
   const std::wstring saved = SavedName(v);
-  if (!ReadRegString(HKEY_CURRENT_USER, SavedKey(version), saved)) {
-    const auto old = ReadRegString(v.root, v.key, v.name);
-    if (!WriteRegString(HKEY_CURRENT_USER, SavedKey(version), saved, old ? L"1" + *old : L"0"))
-      return false;
-  }
-  return WriteRegString(v.root, v.key, v.name, value);
+  if (ReadRegString(HKEY_CURRENT_USER, SavedKey(version), saved)) return true;
+  const auto old = ReadRegString(v.root, v.key, v.name);
+  const auto type = ReadRegType(v.root, v.key, v.name);
+  const wchar_t* mark = !old ? L"0" : type == REG_EXPAND_SZ ? L"2" : L"1";
+  return WriteRegString(HKEY_CURRENT_USER, SavedKey(version), saved, mark + old.value_or(L""));
+}
+
+bool SetShared(int version, const SharedValue& v, const std::wstring& value) {
+  return SaveShared(version, v) && WriteRegString(v.root, v.key, v.name, value);
 }
 
 void RestoreShared(int version, const SharedValue& v) {
   const auto saved = ReadRegString(HKEY_CURRENT_USER, SavedKey(version), SavedName(v));
   if (!saved) return;
-  if (!saved->empty() && (*saved)[0] == L'1')
-    WriteRegString(v.root, v.key, v.name, saved->substr(1));
+  if (!saved->empty() && ((*saved)[0] == L'1' || (*saved)[0] == L'2'))
+    WriteRegString(v.root, v.key, v.name, saved->substr(1), (*saved)[0] == L'2' ? REG_EXPAND_SZ : REG_SZ);
   else
     DeleteRegValue(v.root, v.key, v.name);
 }
@@ -123,6 +128,8 @@ int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, kPackageDcpOutput, *v);
   if (const auto* v = get(L"--search-path"))
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, SearchPathNames(version), *v);
+  // The setup may add the package folder to the user's PATH: clear puts it back.
+  ok = ok && SaveShared(version, kUserPath);
   if (const auto* v = get(L"--env-path")) ok = ok && SetShared(version, kUserPath, *v);
   if (const auto* v = get(L"--common-docs")) ok = ok && SetShared(version, kCommonDocs, *v);
   if (const auto* v = get(L"--bdscommondir")) ok = ok && SetShared(version, kBdsCommonDir, *v);

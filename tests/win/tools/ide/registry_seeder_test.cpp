@@ -2,6 +2,7 @@
 // what is there and removes it again.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -114,6 +115,59 @@ TEST_F(RegistrySeeder, XE2KeepsLibraryPerPlatformAndSharedValuesAreRestored) {
   r = RunProgram(QrlideCommand() + L" clear --version 16", root_.path());
   EXPECT_EQ(r.exitCode, 0u) << r.output;
   EXPECT_EQ(Lines(RunProgram(QrlideCommand() + L" dump --version 16", root_.path()).output), original);
+}
+
+// The setup may append to the user's PATH; clear puts back the value the
+// first seed found, of its own type, or no value at all.
+TEST_F(RegistrySeeder, ClearPutsTheUsersPathBackAsItWas) {
+  const auto readPath = [](DWORD& type) -> std::optional<std::wstring> {
+    ui::UniqueRegKey k;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Environment", 0, KEY_QUERY_VALUE, k.put()) != ERROR_SUCCESS)
+      return std::nullopt;
+    wchar_t data[1024] = {};
+    DWORD size = sizeof data - sizeof(wchar_t);
+    if (RegQueryValueExW(k.get(), L"PATH", nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
+      return std::nullopt;
+    return std::wstring(data);
+  };
+  const auto writePath = [](const std::optional<std::wstring>& value, DWORD type) {
+    ui::UniqueRegKey k;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, nullptr, 0, KEY_SET_VALUE, nullptr, k.put(),
+                              nullptr),
+              ERROR_SUCCESS);
+    if (!value) {
+      RegDeleteValueW(k.get(), L"PATH");
+      return;
+    }
+    RegSetValueExW(k.get(), L"PATH", 0, type, reinterpret_cast<const BYTE*>(value->c_str()),
+                   static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t)));
+  };
+  DWORD originalType = REG_NONE;
+  const std::optional<std::wstring> original = readPath(originalType);
+
+  const struct {
+    const char* what;
+    std::optional<std::wstring> before;
+    DWORD type;
+  } cases[] = {{"none", std::nullopt, REG_NONE},
+               {"plain", L"C:\\Tools", REG_SZ},
+               {"expand", L"%USERPROFILE%\\bin", REG_EXPAND_SZ}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writePath(c.before, c.type);
+    RunResult r = RunProgram(QrlideCommand() + L" seed --version 5 --root \"" + (root_ / L"D5") + L"\"", root_.path());
+    ASSERT_EQ(r.exitCode, 0u) << r.output;
+    writePath(L"C:\\Tools;C:\\Added", REG_SZ);  // as a setup would
+    r = RunProgram(QrlideCommand() + L" clear --version 5", root_.path());
+    EXPECT_EQ(r.exitCode, 0u) << r.output;
+    DWORD type = REG_NONE;
+    const std::optional<std::wstring> after = readPath(type);
+    EXPECT_EQ(after, c.before);
+    if (after) {
+      EXPECT_EQ(type, c.type);
+    }
+  }
+  writePath(original, originalType);
 }
 
 TEST_F(RegistrySeeder, RejectsVersionsWithoutKeyAndMissingRoot) {

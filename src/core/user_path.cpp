@@ -1,0 +1,50 @@
+#include "core/user_path.h"
+
+#include "core/setup_options.h"
+
+namespace qrl {
+
+bool PathHoldsFolder(const PathValue& value, std::wstring_view folder, const ExpandReferences& expand) {
+  if (value.type != PathValueType::String && value.type != PathValueType::ExpandString) return false;
+  const bool expands = value.type == PathValueType::ExpandString && expand;
+  std::wstring_view text = value.text;
+  for (;;) {
+    const std::size_t end = text.find(L';');
+    const std::wstring_view entry = text.substr(0, end);
+    if (!entry.empty() && SameFolder(expands ? expand(entry) : std::wstring(entry), folder)) return true;
+    if (end == std::wstring_view::npos) return false;
+    text.remove_prefix(end + 1);
+  }
+}
+
+UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const PathValue& system,
+                          const ExpandReferences& expand) {
+  UserPathPlan plan;
+  if (folder.empty()) return plan;
+  if (PathHoldsFolder(user, folder, expand)) {
+    plan.action = UserPathAction::InUserPath;
+    return plan;
+  }
+  if (PathHoldsFolder(system, folder, expand)) {
+    plan.action = UserPathAction::InSystemPath;
+    return plan;
+  }
+  if (user.type == PathValueType::Other) {
+    plan.action = UserPathAction::UserPathUnfit;
+    return plan;
+  }
+  const PathValueType type = user.type == PathValueType::Missing ? PathValueType::String : user.type;
+  if (folder.find(L';') != std::wstring_view::npos ||
+      (type == PathValueType::ExpandString && folder.find(L'%') != std::wstring_view::npos)) {
+    plan.action = UserPathAction::FolderUnfit;
+    return plan;
+  }
+  std::wstring text = user.type == PathValueType::Missing ? std::wstring() : user.text;
+  if (!text.empty() && text.back() != L';') text += L';';
+  text += folder;
+  plan.action = UserPathAction::Append;
+  plan.newValue = {type, std::move(text)};
+  return plan;
+}
+
+}  // namespace qrl

@@ -1,0 +1,87 @@
+#include "core/user_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qrl {
+namespace {
+
+// %USERPROFILE% and %SystemRoot% as a user's session would expand them.
+std::wstring Expand(std::wstring_view text) {
+  std::wstring out(text);
+  const struct {
+    std::wstring_view name, value;
+  } vars[] = {{L"%USERPROFILE%", L"C:\\Users\\ana"}, {L"%SystemRoot%", L"C:\\Windows"}};
+  for (const auto& v : vars)
+    for (std::size_t at; (at = out.find(v.name)) != std::wstring::npos;) out.replace(at, v.name.size(), v.value);
+  return out;
+}
+
+constexpr auto S = PathValueType::String;
+constexpr auto X = PathValueType::ExpandString;
+constexpr auto M = PathValueType::Missing;
+constexpr auto O = PathValueType::Other;
+const PathValue kSystem{X, L"%SystemRoot%\\system32;%SystemRoot%;C:\\RAD\\7.0\\Bpl"};
+
+TEST(UserPath, TheFolderIsAppendedOnlyWhenNeitherPathHasIt) {
+  const struct {
+    const char* what;
+    std::wstring folder;
+    PathValue user;
+    UserPathAction action;
+    PathValue after;
+  } cases[] = {
+      {"no user PATH", L"C:\\D\\Bpl", {M, L""}, UserPathAction::Append, {S, L"C:\\D\\Bpl"}},
+      {"empty user PATH", L"C:\\D\\Bpl", {S, L""}, UserPathAction::Append, {S, L"C:\\D\\Bpl"}},
+      {"other folders", L"C:\\D\\Bpl", {S, L"C:\\A;C:\\B"}, UserPathAction::Append, {S, L"C:\\A;C:\\B;C:\\D\\Bpl"}},
+      {"ends with a separator", L"C:\\D\\Bpl", {S, L"C:\\A;"}, UserPathAction::Append, {S, L"C:\\A;C:\\D\\Bpl"}},
+      {"in the user's", L"C:\\D\\Bpl", {S, L"C:\\A;C:\\D\\Bpl;C:\\B"}, UserPathAction::InUserPath, {}},
+      {"other case, trailing backslash", L"C:\\D\\Bpl", {S, L"C:\\A;c:\\d\\BPL\\"}, UserPathAction::InUserPath, {}},
+      {"folder with a trailing backslash", L"C:\\D\\Bpl\\", {S, L"C:\\D\\Bpl"}, UserPathAction::InUserPath, {}},
+      {"in the system's", L"c:\\rad\\7.0\\bpl\\", {S, L"C:\\A"}, UserPathAction::InSystemPath, {}},
+      {"system's entry expanded", L"C:\\Windows\\System32", {M, L""}, UserPathAction::InSystemPath, {}},
+      {"expand value holds it", L"C:\\Users\\ana\\Bpl", {X, L"%USERPROFILE%\\Bpl"}, UserPathAction::InUserPath, {}},
+      {"expand value keeps its type and references", L"C:\\D\\Bpl", {X, L"%USERPROFILE%\\bin"},
+       UserPathAction::Append, {X, L"%USERPROFILE%\\bin;C:\\D\\Bpl"}},
+      // A plain string is used as written: its reference names no folder.
+      {"plain value is not expanded", L"C:\\Users\\ana\\Bpl", {S, L"%USERPROFILE%\\Bpl"}, UserPathAction::Append,
+       {S, L"%USERPROFILE%\\Bpl;C:\\Users\\ana\\Bpl"}},
+      {"a part of an entry is no entry", L"C:\\D", {S, L"C:\\D\\Bpl"}, UserPathAction::Append,
+       {S, L"C:\\D\\Bpl;C:\\D"}},
+      {"separator in the folder", L"C:\\a;b", {S, L"C:\\A"}, UserPathAction::FolderUnfit, {}},
+      {"reference-like folder in an expand value", L"C:\\100%x%\\Bpl", {X, L"C:\\A"}, UserPathAction::FolderUnfit,
+       {}},
+      {"reference-like folder in a plain value", L"C:\\100%x%\\Bpl", {S, L"C:\\A"}, UserPathAction::Append,
+       {S, L"C:\\A;C:\\100%x%\\Bpl"}},
+      {"user PATH of another type", L"C:\\D\\Bpl", {O, L""}, UserPathAction::UserPathUnfit, {}},
+      {"no folder", L"", {S, L"C:\\A"}, UserPathAction::NoFolder, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UserPathPlan plan = PlanUserPath(c.folder, c.user, kSystem, Expand);
+    EXPECT_EQ(plan.action, c.action);
+    if (c.action != UserPathAction::Append) continue;
+    EXPECT_EQ(plan.newValue.type, c.after.type);
+    EXPECT_EQ(plan.newValue.text, c.after.text);
+  }
+}
+
+TEST(UserPath, AFolderAppendedOnceIsFoundTheNextTime) {
+  const UserPathPlan first = PlanUserPath(L"C:\\D\\Bpl", {X, L"%USERPROFILE%\\bin"}, {M, L""}, Expand);
+  ASSERT_EQ(first.action, UserPathAction::Append);
+  EXPECT_EQ(PlanUserPath(L"C:\\D\\Bpl", first.newValue, {M, L""}, Expand).action, UserPathAction::InUserPath);
+}
+
+TEST(UserPath, EntriesAreWholeAndEmptyOnesNameNothing) {
+  EXPECT_FALSE(PathHoldsFolder({S, L";;"}, L"C:\\", Expand));
+  EXPECT_TRUE(PathHoldsFolder({S, L";;C:\\"}, L"C:", Expand));
+  EXPECT_FALSE(PathHoldsFolder({S, L"C:\\D\\Bpl2"}, L"C:\\D\\Bpl", Expand));
+  EXPECT_FALSE(PathHoldsFolder({M, L"C:\\D"}, L"C:\\D", Expand));
+  EXPECT_FALSE(PathHoldsFolder({O, L"C:\\D"}, L"C:\\D", Expand));
+  // Without an expander an expand value is read as written.
+  EXPECT_TRUE(PathHoldsFolder({X, L"%USERPROFILE%"}, L"%userprofile%", nullptr));
+}
+
+}  // namespace
+}  // namespace qrl
