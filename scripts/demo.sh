@@ -104,9 +104,9 @@ EOS
   rm -f "$bmp"
   saved "$4"
 }
-# The running setup's end, or the demo's.
+# The running setup's end with the exit code given (0 when none), or the demo's.
 wait_setup_end() {
-  local waited=0
+  local expected="${1:-0}" waited=0
   while kill -0 "$setup_pid" 2>/dev/null; do
     [ "$waited" -lt 300 ] || fail "the setup did not end within 30 s"
     sleep 0.1
@@ -115,7 +115,7 @@ wait_setup_end() {
   local rc=0
   wait "$setup_pid" || rc=$?
   setup_pid=""
-  [ "$rc" = 0 ] || fail "the setup ended with exit code $rc"
+  [ "$rc" = "$expected" ] || fail "the setup ended with exit code $rc, not $expected"
 }
 # Presses a message box's OK until it is gone: under load the first press on
 # a box just shown is sometimes lost, and a person would press again.
@@ -223,5 +223,6 @@ need_window "$guide"
 drive -w "$guide" wait-state "&Finalizar" enabled >/dev/null || fail "the guide's \"&Finalizar\" is not enabled"
 shot 12-instalacao-manual
 drive -w "$guide" press "&Finalizar" || fail "cannot press \"&Finalizar\""
-wait_setup_end
+# Files in place but the compilation failed: the setup says so by its exit code.
+wait_setup_end 7
 echo "demo: walked the wizard, installed the library, then ran into the manual guide; screenshots in $shots"
