@@ -189,7 +189,8 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::EnabledChanged() { Invalidate(); }
 
-void Control::SetText(const std::wstring& text) {
+void Control::SetText(const std::wstring& given) {
+  const std::wstring text = NormalizeText(given);
   if (text == Text()) return;
   text_ = text;
   if (auto* wc = dynamic_cast<WinControl*>(this); wc && wc->HandleAllocated())

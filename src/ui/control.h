@@ -137,6 +137,8 @@ class Control : public Component {
  protected:
   // Hooks for derived classes.
   virtual void BoundsChanged() {}
+  // The text as the control keeps it, for every SetText.
+  virtual std::wstring NormalizeText(const std::wstring& text) const { return text; }
   virtual void TextChanged() {}
   virtual void ColorChanged();
   virtual void FontChanged();

@@ -1,5 +1,7 @@
 #include "ui/controls/memo.h"
 
+#include "core/line_breaks.h"
+
 namespace qrl::ui {
 
 Memo::Memo(Component* owner) : Edit(owner) { SetBounds(0, 0, 185, 89); }
@@ -12,6 +14,8 @@ void Memo::MakeCreateParams(CreateParams& params) {
   if (scroll_bars_ == ScrollStyle::Horizontal || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_HSCROLL;
   if (scroll_bars_ == ScrollStyle::Vertical || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_VSCROLL;
 }
+
+std::wstring Memo::NormalizeText(const std::wstring& text) const { return WithCrLfBreaks(text); }
 
 void Memo::SetScrollBars(ScrollStyle v) {
   if (v == scroll_bars_) return;

@@ -1,4 +1,5 @@
-// Memo: a multi-line text box of the EDIT window class.
+// Memo: a multi-line text box of the EDIT window class. Its text always
+// breaks lines with CR LF, the only break Windows' edit control shows.
 #pragma once
 
 #include "ui/controls/edit.h"
@@ -25,6 +26,7 @@ class Memo : public Edit {
 
  protected:
   void MakeCreateParams(CreateParams& params) override;
+  std::wstring NormalizeText(const std::wstring& text) const override;
 
  private:
   TextLines lines_{*this};

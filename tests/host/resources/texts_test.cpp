@@ -109,19 +109,4 @@ TEST(Licence, HasATitleAndTwelveNumberedClausesInOrder) {
   EXPECT_NE(text.find("Vantora"), std::string::npos);
 }
 
-TEST(Welcome, HasThePackageLineAndOnlyItsTwoPlaceholders) {
-  const std::string text = ReadFile("entrada.txt");
-  ExpectCleanUtf8("entrada.txt", text);
-  int package_lines = 0;
-  for (const auto& line : Lines(text)) package_lines += line == "Package: %s para Delphi %s.";
-  EXPECT_EQ(package_lines, 1);
-  // The wizard fills the placeholders in order; any other '%' would be taken
-  // for one.
-  size_t percents = 0;
-  for (char c : text) percents += c == '%';
-  EXPECT_EQ(percents, 2u);
-  for (const char* word : {"Delphi", "feche", "Avan\xC3\xA7" "ar", "Cancelar"})
-    EXPECT_NE(text.find(word), std::string::npos) << word;
-}
-
 }  // namespace

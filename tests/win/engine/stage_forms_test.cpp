@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "core/encoding.h"
+#include "core/line_breaks.h"
 #include "core/manual_guide.h"
 #include "engine/frm_config.h"
 #include "engine/frm_copiar.h"
 #include "engine/frm_inst_manual.h"
 #include "session/setup_state.h"
 #include "win/support/scratch_folder.h"
+#include "win/ui/test_support.h"
 #include "ui/application.h"
 #include "ui/gdi/text_measure.h"
 #include "ui/gdi/font.h"
@@ -84,6 +86,26 @@ TEST(StageForms, CreationLeavesMarksAndFileLabelEmptyAndTheStageUnarmed) {
   EXPECT_EQ(guide->BtnAvancar->Caption(), L"&Finalizar");
   EXPECT_EQ(guide->BtnAvancar->GetModalResult(), ui::mrOk);
   EXPECT_FALSE(guide->BtnCancelar->Enabled());
+}
+
+// The guide's three texts reach their multi-line edits with CR LF line ends
+// only: Windows' edit control shows any other line end as nothing.
+TEST(StageForms, EveryManualGuideBreaksItsLinesWithCrLf) {
+  StateScope scope;
+  for (int version : {7, 14, 16}) {
+    SCOPED_TRACE(version);
+    GetSetupState().IdeVersion = static_cast<std::uint8_t>(version);
+    GetSetupState().InstallDir = L"C:\\Vantora\\QRLComps\\D" + std::to_wstring(version);
+    auto guide = Create<TFrmInstManual>();
+    guide->Show();
+    const auto edits = ui::test::MultiLineEdits(guide->Handle());
+    ASSERT_EQ(edits.size(), 3u);
+    for (const auto& edit : edits) {
+      SCOPED_TRACE(TextToUtf8(edit.text.substr(0, 60)));
+      EXPECT_FALSE(HasBareLineBreak(edit.text));
+    }
+    guide->Hide();
+  }
 }
 
 // The header band and the button bar are the form file's components of

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "core/encoding.h"
 #include "setup/frm_main.h"
 #include "setup/setup_classes.h"
 #include "session/setup_state.h"
 #include "session/work_dir.h"
+#include "ui/controls/text_lines.h"
 #include "win/ui/test_support.h"
 
 namespace qrl {
@@ -76,6 +79,20 @@ TEST_F(WizardFormTest, NonVisualPartsCarryTheirDesign) {
   EXPECT_NE(wizard_->LibFunctions2, nullptr);
   EXPECT_NE(wizard_->CompCollector1, nullptr);
   EXPECT_NE(wizard_->AppEvents, nullptr);
+}
+
+// The welcome text that ships is the form file's design caption of
+// LabEntrada; the wizard fills its two placeholders in order, so any other
+// '%' would be taken for one.
+TEST_F(WizardFormTest, WelcomeTextHasThePackageLineAndOnlyItsTwoPlaceholders) {
+  const std::wstring text = wizard_->LabEntrada->Caption();
+  int packageLines = 0;
+  for (const std::wstring& line : ui::TextLines::Split(text)) packageLines += line == L"Package: %s para Delphi %s.";
+  EXPECT_EQ(packageLines, 1);
+  EXPECT_EQ(std::count(text.begin(), text.end(), L'%'), 2);
+  for (const wchar_t* word : {L"Delphi", L"feche", L"Avan\u00E7ar", L"Cancelar"})
+    EXPECT_NE(text.find(word), std::wstring::npos) << TextToUtf8(word);
+  EXPECT_EQ(text.find(L'\uFFFD'), std::wstring::npos) << "read as UTF-8";
 }
 
 TEST_F(WizardFormTest, SummaryTemplateTakesPathAndCheckedComponents) {

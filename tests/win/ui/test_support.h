@@ -1,5 +1,6 @@
-// Shared helpers of the framework tests: message pumping with a bound, and a
-// fixture that records error boxes instead of showing them.
+// Shared helpers of the framework tests: message pumping with a bound, the
+// texts of a form's multi-line edit windows, and a fixture that records error
+// boxes instead of showing them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,6 +27,30 @@ inline bool PumpUntil(const std::function<bool()>& done, DWORD limit_ms = 2000) 
 
 inline void PumpFor(DWORD ms) {
   PumpUntil([] { return false; }, ms);
+}
+
+struct MultiLineEdit {
+  HWND window;
+  std::wstring text;  // as the window holds it
+};
+
+// The multi-line EDIT windows below `form`, with the text each one holds.
+inline std::vector<MultiLineEdit> MultiLineEdits(HWND form) {
+  std::vector<MultiLineEdit> found;
+  ::EnumChildWindows(
+      form,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(child, cls, 32);
+        if (::lstrcmpiW(cls, L"Edit") != 0 || !(::GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE)) return TRUE;
+        const int length = ::GetWindowTextLengthW(child);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        text.resize(static_cast<size_t>(::GetWindowTextW(child, text.data(), length + 1)));
+        reinterpret_cast<std::vector<MultiLineEdit>*>(data)->push_back({child, text});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
 }
 
 class UiTest : public ::testing::Test {

@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+#include <vector>
+
 #include "win/ui/controls/controls_support.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/memo.h"
@@ -118,6 +121,34 @@ TEST_F(BasicControlsTest, MemoLinesAndCaret) {
   m.SetWordWrap(false);
   EXPECT_TRUE(::GetWindowLongW(m.Handle(), GWL_STYLE) & ES_AUTOHSCROLL);
   EXPECT_EQ(m.Lines().Count(), 7);
+}
+
+// Windows' edit control breaks lines only at CR LF: every other line end is
+// turned into one before the window gets the text, set before or after the
+// window exists, whole or line by line.
+TEST_F(BasicControlsTest, MemoWindowGetsEveryLineEndAsCrLf) {
+  auto f = FormFromText(kForm, false);
+  auto& m = Find<Memo>(*f, L"Mem");
+  const auto windowText = [&m] {
+    const int length = ::GetWindowTextLengthW(m.Handle());
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(m.Handle(), text.data(), length + 1)));
+    return text;
+  };
+  const std::wstring given = L"um\ndois\rtr\u00EAs\r\n\nquatro\n";
+  const std::wstring expected = L"um\r\ndois\r\ntr\u00EAs\r\n\r\nquatro\r\n";
+  m.SetText(given);  // no window yet
+  EXPECT_EQ(m.Text(), expected);
+  f->Show();
+  PumpFor(50);
+  EXPECT_EQ(windowText(), expected);
+  EXPECT_EQ(::SendMessageW(m.Handle(), EM_GETLINECOUNT, 0, 0), 6) << "five lines and the empty one after the last";
+  m.SetText(L"");
+  m.SetText(given);  // with the window
+  EXPECT_EQ(windowText(), expected);
+  m.Lines().Assign({L"a\nb", L"c"});
+  EXPECT_EQ(windowText(), L"a\r\nb\r\nc\r\n");
+  EXPECT_EQ(m.Lines().Strings(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
 }
 
 TEST_F(BasicControlsTest, ProgressBarPositionAndSteps) {
