@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/encoding.h"
+#include "core/safe_temp_name.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -11,7 +12,7 @@ InstallPathCheck CheckInstallPath(std::wstring_view folder, const std::vector<st
   bool lossless = true;
   TextToAnsi(folder, &lossless);
   if (!lossless) return InstallPathCheck::NotAnsi;
-  std::size_t longest = std::wstring_view(L"qrlFFFF.tmp").size();
+  std::size_t longest = kSafeTempNameLength;
   for (const auto& name : names) longest = std::max(longest, name.size());
   const std::wstring path = JoinPath(std::wstring(folder), std::wstring(longest, L'x'));
   return path.size() > kMaxToolPath ? InstallPathCheck::TooLong : InstallPathCheck::Ok;

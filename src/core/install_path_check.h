@@ -17,13 +17,13 @@ enum class InstallPathCheck {
   NotAnsi,  // a character Windows-1252 cannot hold: the compiler
             // configurations, written in that code page, would name
             // another folder
-  TooLong,  // the folder joined with one of the files' names, or with a
-            // temporary file's name, passes kMaxToolPath
+  TooLong,  // the folder joined with one of the files' names, or with the
+            // safe writer's temporary name, passes kMaxToolPath
 };
 
 // Checks `folder` for the files `names` (plain names) that will be written
-// into it. The temporary file of a safe replacement ("qrlXXXX.tmp") counts as
-// one of them.
+// into it. The temporary file of a safe replacement (SafeTempName) counts as
+// one of them: every file reaches the folder under that name first.
 InstallPathCheck CheckInstallPath(std::wstring_view folder, const std::vector<std::wstring>& names);
 
 }  // namespace qrl

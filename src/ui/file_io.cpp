@@ -1,12 +1,14 @@
 #include "ui/file_io.h"
 
 #include "core/encoding.h"
+#include "core/safe_temp_name.h"
 #include "ui/handles.h"
 #include "ui/write_faults.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -103,11 +105,13 @@ std::string ReadFileBytes(const std::wstring& path, std::size_t maxSize) {
 SafeFileWriter::SafeFileWriter(std::wstring target) : target_(std::move(target)) {
   // Same folder, so that the final move is a rename on one volume. The name
   // is made fresh and created in one call (CREATE_NEW): no file of that name
-  // is ever taken over, and no second open is needed.
+  // is ever taken over, and no second open is needed. Its length is fixed:
+  // the installation folder's check counts with it.
   static LONG counter = 0;
-  const std::wstring prefix = TempFolderPrefix(target_) + L"~qrl" + std::to_wstring(::GetCurrentProcessId()) + L"-";
+  const std::wstring folder = TempFolderPrefix(target_);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = prefix + std::to_wstring(::InterlockedIncrement(&counter)) + L".tmp";
+    const auto count = static_cast<std::uint32_t>(::InterlockedIncrement(&counter));
+    temp_ = folder + SafeTempName(SafeTempUnique(::GetCurrentProcessId(), count));
     file_ = ::CreateFileW(temp_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_ != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) break;
   }

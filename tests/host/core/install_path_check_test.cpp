@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/safe_temp_name.h"
+#include "core/text_functions.h"
+
 namespace qrl {
 namespace {
 
@@ -26,18 +32,50 @@ TEST(InstallPathCheck, FoldersUsersReallyHave) {
 }
 
 TEST(InstallPathCheck, TheLongestNameDecidesAtTheLimit) {
-  const std::wstring name = L"QRLLib140.dpk";  // 13 characters
+  const std::wstring name = L"XQzGradientPanelDsg.pas";  // longer than the writer's temporary name
   // Folder + "\" + name is exactly 259 characters: accepted; one more is not.
   const std::wstring folder = L"C:\\" + std::wstring(259 - 1 - name.size() - 3, L'd');
   EXPECT_EQ(CheckInstallPath(folder, {name, L"a.pas"}), InstallPathCheck::Ok);
   EXPECT_EQ(CheckInstallPath(folder + L"d", {name}), InstallPathCheck::TooLong);
   EXPECT_EQ(CheckInstallPath(folder + L"d", {L"a.pas"}), InstallPathCheck::Ok);
-  // The temporary file of a replacement (11 characters) counts even when
-  // every name is shorter; a trailing backslash is not doubled.
-  const std::wstring tight = L"C:\\" + std::wstring(259 - 1 - 11 - 3, L'd');
-  EXPECT_EQ(CheckInstallPath(tight, {L"a.pas"}), InstallPathCheck::Ok);
-  EXPECT_EQ(CheckInstallPath(tight + L"\\", {L"a.pas"}), InstallPathCheck::Ok);
-  EXPECT_EQ(CheckInstallPath(tight + L"d", {L"a.pas"}), InstallPathCheck::TooLong);
+}
+
+// Every file reaches the folder first under the safe writer's temporary
+// name: at the limit, the folder joined with the longest such name is 259
+// characters, however short the library's own names are.
+TEST(InstallPathCheck, TheWritersTemporaryNameCountsAtTheLimit) {
+  std::size_t longestTemp = 0;
+  for (std::uint32_t pid : {0u, 4u, 0x1234u, 0xFFFFFFFCu})
+    for (std::uint32_t counter : {1u, 99u, 0xFFFFu, 0xFFFFFFFFu})
+      longestTemp = std::max(longestTemp, SafeTempName(SafeTempUnique(pid, counter)).size());
+  ASSERT_EQ(longestTemp, kSafeTempNameLength);
+  const std::vector<std::wstring> names = {L"a.pas", L"QRLLib140.dpk"};  // both shorter
+  const std::wstring tight = L"C:\\" + std::wstring(259 - 1 - longestTemp - 3, L'd');
+  ASSERT_EQ(JoinPath(tight, SafeTempName(0xFFFFFFFFu)).size(), kMaxToolPath);
+  EXPECT_EQ(CheckInstallPath(tight, names), InstallPathCheck::Ok);
+  EXPECT_EQ(CheckInstallPath(tight + L"\\", names), InstallPathCheck::Ok) << "a trailing backslash is not doubled";
+  EXPECT_EQ(CheckInstallPath(tight + L"d", names), InstallPathCheck::TooLong);
+}
+
+TEST(SafeTempName, FixedLengthWhateverTheNumbers) {
+  const struct {
+    std::uint32_t unique;
+    const wchar_t* name;
+  } cases[] = {
+      {0u, L"~qrl00000000.tmp"},
+      {0x1Au, L"~qrl0000001A.tmp"},
+      {0xDEADBEEFu, L"~qrlDEADBEEF.tmp"},
+      {0xFFFFFFFFu, L"~qrlFFFFFFFF.tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unique);
+    EXPECT_EQ(SafeTempName(c.unique), c.name);
+    EXPECT_EQ(SafeTempName(c.unique).size(), kSafeTempNameLength);
+  }
+  // Attempts of one process get distinct names, and so do two processes'
+  // first attempts.
+  EXPECT_NE(SafeTempUnique(0x120, 1), SafeTempUnique(0x120, 2));
+  EXPECT_NE(SafeTempUnique(0x120, 1), SafeTempUnique(0x124, 1));
 }
 
 }  // namespace

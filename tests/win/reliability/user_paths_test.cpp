@@ -6,6 +6,8 @@
 
 #include "components/reg_manager.h"
 #include "core/ide_versions.h"
+#include "core/install_path_check.h"
+#include "core/safe_temp_name.h"
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
@@ -151,14 +153,21 @@ TEST_F(UserPaths, OtherAlphabetsInTheIdeFolderStopTheConfigurationWithTheFileWho
 }
 
 TEST_F(UserPaths, PathsPastTheToolsLimitAreRefusedBeforeCopying) {
-  // "QRLLib70.dpk" joined to this folder passes 259 characters by one.
+  // Windows refuses a path past 259 characters to a program that does not
+  // declare itself long-path aware, where Wine takes it: refused here too.
+  const reliability::ScopedWriteFault windowsLimit([](ui::WriteKind kind, const std::wstring& path) -> DWORD {
+    return kind == ui::WriteKind::FileData && path.size() > kMaxToolPath ? ERROR_PATH_NOT_FOUND : 0;
+  });
+  // Every file reaches the folder under the safe writer's temporary name
+  // first, longer than "QRLLib70.dpk": joined to this folder it passes 259
+  // characters by one.
   std::wstring install = base_ / L"Área de Trabalho";
-  while (install.size() + 1 + 12 < 260) install += install.size() % 40 == 0 ? L'\\' : L'p';
+  while (install.size() + 1 + kSafeTempNameLength < 260) install += install.size() % 40 == 0 ? L'\\' : L'p';
   Prepare(base_ / L"Delphi7", install);
   EXPECT_EQ(Copy(), CopyOutcome::InstallDirTooLong);
   EXPECT_FALSE(testing::FolderExists(install_));
 
-  // One character less and it installs.
+  // One character less and it installs: no write passes the limit.
   install.pop_back();
   Prepare(base_ / L"Delphi7", install);
   ASSERT_EQ(Copy(), CopyOutcome::Ok);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/encoding.h"
+#include "core/safe_temp_name.h"
 #include "ui/file_io.h"
+#include "ui/write_faults.h"
 #include "win/support/scratch_folder.h"
 
 namespace qrl {
@@ -36,6 +40,29 @@ TEST(SafeFile, WriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileSafely(dir / L"b.cfg", ""));
   EXPECT_EQ(ReadBytes(dir / L"b.cfg"), "");
   EXPECT_EQ(FileNames(dir.path()), (std::set<std::wstring>{L"A.DPK", L"B.CFG"}));
+}
+
+// The bytes go to a temporary file beside the target whose name is as long
+// as the installation folder's check counts with, whatever the process and
+// the attempt.
+TEST(SafeFile, TemporaryNameHasTheLengthTheFolderCheckCountsWith) {
+  ScratchFolder dir;
+  auto seen = std::make_shared<std::vector<std::wstring>>();
+  const ui::WriteFaultHook previous =
+      ui::SetWriteFaultHook([seen](ui::WriteKind kind, const std::wstring& path) -> DWORD {
+        if (kind == ui::WriteKind::FileData) seen->push_back(path);
+        return 0;
+      });
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(WriteFileSafely(dir / L"a.dpk", "text " + std::to_string(i)));
+  ui::SetWriteFaultHook(previous);
+  ASSERT_EQ(seen->size(), 3u);
+  for (const std::wstring& path : *seen) {
+    SCOPED_TRACE(TextToUtf8(path));
+    const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+    EXPECT_EQ(name.size(), kSafeTempNameLength);
+    EXPECT_EQ(name.rfind(L"~qrl", 0), 0u);
+  }
+  EXPECT_EQ(ReadBytes(dir / L"a.dpk"), "text 2");
 }
 
 TEST(SafeFile, CopyStreamsLargeFilesExactly) {
