@@ -210,11 +210,23 @@ std::intptr_t RunAndWait(const std::wstring& commandLine, int showWindow, DWORD*
 }
 
 std::intptr_t RunAndWaitToFile(const std::wstring& commandLine, int showWindow,
-                               const std::wstring& logFile, DWORD* exitCode) {
+                               const std::wstring& logFile, DWORD* exitCode, DWORD* logError) {
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  ui::UniqueFile output(::CreateFileW(logFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!output) return -1;
+  // A read-only log is refused as Windows refuses it, also where the file
+  // system would let it be truncated (an administrator's run under Wine).
+  const DWORD logAttributes = ::GetFileAttributesW(logFile.c_str());
+  const bool readOnly = logAttributes != INVALID_FILE_ATTRIBUTES && (logAttributes & FILE_ATTRIBUTE_READONLY) &&
+                        !(logAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  ui::UniqueFile output(readOnly ? INVALID_HANDLE_VALUE
+                                 : ::CreateFileW(logFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (logError) *logError = output ? 0 : readOnly ? ERROR_ACCESS_DENIED : ::GetLastError();
+  if (!output) {
+    if (!logError) return -1;
+    output.reset(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                               OPEN_EXISTING, 0, nullptr));
+    if (!output) return -1;
+  }
   ui::UniqueFile input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      &inheritable, OPEN_EXISTING, 0, nullptr));
   if (!input) return -1;

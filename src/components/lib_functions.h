@@ -57,9 +57,12 @@ std::intptr_t RunAndWait(const std::wstring& commandLine, int showWindow,
 
 // RunAndWait with the program's standard output and error written to logFile
 // (created or truncated) and its standard input empty. Only these handles
-// are inherited. Returns -1, without starting anything, also when logFile
-// cannot be created.
+// are inherited. When logFile cannot be created (read-only, held open by
+// another program): with logError given, the program runs all the same with
+// its output discarded, and *logError receives the system's error (0 when
+// the log was made); without it, -1 is returned and nothing is started.
 std::intptr_t RunAndWaitToFile(const std::wstring& commandLine, int showWindow,
-                               const std::wstring& logFile, DWORD* exitCode = nullptr);
+                               const std::wstring& logFile, DWORD* exitCode = nullptr,
+                               DWORD* logError = nullptr);
 
 }  // namespace qrl

@@ -184,9 +184,16 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
   const std::wstring line = CompilerCommandLine(program, hasShortForm, choice.version, kind);
   const std::wstring log = InInstallDir(choice, CompilerLogFile(choice.version, kind));
   ui::Log(L"Compilador: " + line + L" (em \"" + choice.installDir + L"\", saída em \"" + log + L"\")");
-  DWORD exitCode = 0;
-  if (RunAndWaitToFile(line, SW_HIDE, log, &exitCode) < 0)
-    ui::LogError(L"O compilador não pôde ser iniciado (erro " + std::to_wstring(::GetLastError()) + L").");
+  // The log is a convenience: one that cannot be made (read-only, held open)
+  // must not keep a good compilation from happening.
+  DWORD exitCode = 0, logError = 0;
+  const std::intptr_t ran = RunAndWaitToFile(line, SW_HIDE, log, &exitCode, &logError);
+  const DWORD startError = ::GetLastError();
+  if (logError)
+    ui::LogError(L"O arquivo \"" + log + L"\" não pôde ser criado (erro " + std::to_wstring(logError) +
+                 L"): o compilador roda sem ele.");
+  if (ran < 0)
+    ui::LogError(L"O compilador não pôde ser iniciado (erro " + std::to_wstring(startError) + L").");
   else
     ui::Log(L"O compilador terminou com o código " + std::to_wstring(exitCode) + L".");
 }

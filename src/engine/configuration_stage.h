@@ -85,7 +85,8 @@ std::int64_t FileAgeOf(const std::wstring& path);
 // Compiles the runtime package (and the design package when its source
 // exists) with the IDE's compiler, started in the installation folder with
 // the package file name alone and its output sent to QRLLib{v}0.log /
-// QRLDsg{v}0.log. True when the compiled runtime package exists afterwards
+// QRLDsg{v}0.log (a log that cannot be made is left out, and the log of the
+// run says so). True when the compiled runtime package exists afterwards
 // with a changed date. `delay` is called with the pauses in milliseconds.
 // Throws EngineError when the installation folder cannot be made current.
 bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,

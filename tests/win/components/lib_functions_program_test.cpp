@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "components/lib_functions.h"
+#include "core/encoding.h"
 #include "win/support/scratch_folder.h"
 
 namespace qrl {
@@ -76,6 +77,38 @@ TEST(RunAndWaitToFile, FailsWithoutStartingWhenTheFileCannotBeMade) {
   ScratchFolder other;
   std::wstring log = other / L"out.log";
   EXPECT_EQ(RunAndWaitToFile(other / L"missing.exe", SW_HIDE, log), -1);
+}
+
+// With logError given, a log that cannot be made does not keep the program
+// from running: its output is dropped and the reason is told.
+TEST(RunAndWaitToFile, RunsWithoutALogThatCannotBeMadeWhenTheCallerTakesTheError) {
+  ScratchFolder scratch;
+  const std::wstring marker = scratch / L"ran.txt";
+  const std::wstring command = L"cmd.exe /c echo x> \"" + marker + L"\"& exit 3";
+  const std::wstring readOnly = scratch / L"read-only.log";
+  ASSERT_TRUE(testing::WriteBytes(readOnly, "kept"));
+  ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::wstring held = scratch / L"held.log";
+  ASSERT_TRUE(testing::WriteBytes(held, "kept"));
+  HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  for (const std::wstring& log : {readOnly, held, scratch / L"no folder\\out.log"}) {
+    SCOPED_TRACE(TextToUtf8(log));
+    ::DeleteFileW(marker.c_str());
+    DWORD code = 0, logError = 0;
+    EXPECT_NE(RunAndWaitToFile(command, SW_HIDE, log, &code, &logError), -1);
+    EXPECT_NE(logError, 0u);
+    EXPECT_EQ(code, 3u);
+    EXPECT_TRUE(testing::FileExists(marker));
+  }
+  ::CloseHandle(holder);
+  ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(testing::ReadBytes(readOnly), "kept");
+  EXPECT_EQ(testing::ReadBytes(held), "kept");
+  // A log that can be made reports no error.
+  DWORD logError = 12345;
+  EXPECT_NE(RunAndWaitToFile(command, SW_HIDE, scratch / L"made.log", nullptr, &logError), -1);
+  EXPECT_EQ(logError, 0u);
 }
 
 }  // namespace

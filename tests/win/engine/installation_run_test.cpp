@@ -16,6 +16,7 @@
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
 #include "ui/file_io.h"
+#include "ui/log_file.h"
 #include "win/engine/engine_test_support.h"
 #include "win/support/ide_test_support.h"
 #include "win/support/install_helpers.h"
@@ -293,6 +294,42 @@ TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
   ASSERT_TRUE(second.compiled);
   EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), source);
   EXPECT_EQ(DumpRegistry(v_), registry);
+}
+
+// The compiler's log is a convenience: one that cannot be made (read-only, or
+// held open by an editor) leaves the compiler running all the same, and the
+// log of the run says so.
+TEST_P(Reinstallation, CompilerLogsThatCannotBeMadeLeaveTheCompilationGoing) {
+  Seed();
+  ASSERT_EQ(RunCopyStage(testing::CopyJobFor(choice_), package_), CopyOutcome::Ok);
+  const std::wstring runtimeLog = JoinPath(install_, CompilerLogFile(v_, PackageKind::Runtime));
+  const std::wstring designLog = JoinPath(install_, CompilerLogFile(v_, PackageKind::Design));
+  ASSERT_TRUE(WriteBytes(runtimeLog, "read-only log"));
+  ASSERT_TRUE(::SetFileAttributesW(runtimeLog.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(WriteBytes(designLog, "held log"));
+  HANDLE held = ::CreateFileW(designLog.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ui::SetupLog().Enable();
+  const std::size_t logged = ui::SetupLog().Pending().size();
+
+  ASSERT_TRUE(WriteRuntimePackage(choice_));
+  ASSERT_TRUE(WriteDesignPackage(choice_));
+  const OutputDirs dirs = ReadOutputDirs(choice_, Registry());
+  FillCompilerConfigs(choice_, dirs);
+  const bool compiled = CompileLibrary(choice_, dirs, nullptr);
+  ::CloseHandle(held);
+  ::SetFileAttributesW(runtimeLog.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  const std::string lines = ui::SetupLog().Pending().substr(logged);
+  EXPECT_TRUE(compiled) << lines;
+  const std::wstring runtime = RuntimePackagePath(v_, dirs.dplOutputDir, install_);
+  EXPECT_TRUE(FileExists(DesignPackagePath(v_, runtime))) << "the design package was compiled too\n" << lines;
+  EXPECT_EQ(ReadBytes(runtimeLog), "read-only log");
+  EXPECT_EQ(ReadBytes(designLog), "held log");
+  for (const std::wstring& log : {runtimeLog, designLog}) {
+    SCOPED_TRACE(TextToUtf8(log));
+    EXPECT_NE(lines.find(TextToUtf8(L"\"" + log + L"\" não pôde ser criado")), std::string::npos) << lines;
+  }
 }
 
 TEST_P(Reinstallation, UncheckedComponentIsSkippedAndItsOldEntryKept) {
