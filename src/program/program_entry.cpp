@@ -20,12 +20,13 @@
 #include "session/setup_state.h"
 #include "setup/unattended_install.h"
 #include "ui/application.h"
+#include "ui/dll_search.h"
 #include "ui/log_file.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // DLLs only from the system folder, never from the download folder the
   // setup was started from.
-  ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  qrl::ui::RestrictDllSearch();
   qrl::UseLocaleTextFunctions();
   qrl::RegisterSetupClasses();
   qrl::ui::Application& app = qrl::ui::GetApplication();

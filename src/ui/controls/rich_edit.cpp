@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "ui/dll_search.h"
+
 namespace qrl::ui {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Loaded once and kept for the life of the program: windows of its class may
 // exist until the very end.
 void LoadRichEditLibrary() {
-  static HMODULE module = ::LoadLibraryExW(L"msftedit.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static HMODULE module = LoadSystemLibrary(L"msftedit.dll");
   if (!module) throw std::runtime_error("the rich edit library could not be loaded");
 }
 
