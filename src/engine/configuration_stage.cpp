@@ -15,6 +15,7 @@
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
+#include "ui/registry.h"
 
 namespace qrl {
 
@@ -69,8 +70,10 @@ std::wstring DescribeValue(TQzRegManager& reg, const std::wstring& subkey, const
 }
 
 // Every registry value the stage writes goes through here, logged with the
-// data it replaces. `expand` stores it as REG_EXPAND_SZ.
-void WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
+// data it replaces. `expand` stores it as REG_EXPAND_SZ. True when the value
+// holds the data afterwards: a key that the user may not write to is not
+// even opened, and the manager says nothing.
+bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
                 const std::wstring& value, bool expand = false) {
   const std::wstring before = DescribeValue(reg, subkey, name);
   if (expand)
@@ -79,8 +82,16 @@ void WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstri
     reg.WriteString(subkey, name, value);
   const wchar_t* root =
       reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_CURRENT_USER\\";
-  ui::Log(L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\" = \"" + value + L"\"" +
-          (expand ? L" (REG_EXPAND_SZ)" : L"") + L" (antes: " + before + L").");
+  const std::wstring where = L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\"";
+  const bool stored =
+      reg.ValueType(subkey, name) == (expand ? ui::RegDataType::ExpandString : ui::RegDataType::String) &&
+      (expand ? reg.ReadExpandString(subkey, name, L"") : reg.ReadString(subkey, name, L"")) == value;
+  if (!stored) {
+    ui::LogError(where + L" não pôde ser gravado.");
+    return false;
+  }
+  ui::Log(where + L" = \"" + value + L"\"" + (expand ? L" (REG_EXPAND_SZ)" : L"") + L" (antes: " + before + L").");
+  return true;
 }
 
 PathValue ReadPathValue(TQzRegManager& reg) {
@@ -342,10 +353,22 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
     if (!value.empty()) WriteValue(reg, kPaletteSubkey, name, value);
   }
 
-  // The wizard proposes this folder on the next run.
+  // The wizard keeps this folder on the next run. A standard user may not
+  // write under the local machine (and an elevated setup would register the
+  // library for the administrator instead): the folder then goes to the
+  // same key of the current user, which the wizard reads first.
   reg.SetRootKey(TQzRootKeys::HKeyLocalMachine);
   reg.SetKey(IdeKeyPath(v));
-  WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+  bool recorded = false;
+  try {
+    recorded = WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+  } catch (const ui::RegistryError& error) {
+    ui::LogError(L"Registro: PathQRL recusado em HKEY_LOCAL_MACHINE: " + Utf8ToText(error.what()));
+  }
+  if (!recorded) {
+    UseIdeKey(reg, v);
+    WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+  }
 }
 
 std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,

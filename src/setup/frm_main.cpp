@@ -8,6 +8,7 @@
 #include "core/ide_versions.h"
 #include "core/path_shortening.h"
 #include "core/wizard_rules.h"
+#include "session/earlier_install.h"
 #include "session/payload.h"
 #include "session/setup_state.h"
 #include "session/work_dir.h"
@@ -131,7 +132,7 @@ void TFrmMain::ReadIdeKey() {
   // values then read as empty.
   if (HasRow(state.IdeVersion)) RegMan->SetKey(IdeKeyPath(state.IdeVersion));
   state.IdeRootDir = RegMan->ReadString(L"", L"RootDir", L"");
-  state.InstallDir = RegMan->ReadString(L"", L"PathQRL", L"");
+  state.InstallDir = ReadEarlierInstallDir(*RegMan, state.IdeVersion);
   state.InstallDirFixed = !state.InstallDir.empty();
   if (state.InstallDirFixed)
     BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays

@@ -7,6 +7,8 @@
 // (its old bytes or its new ones), no temporary file left behind.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "components/reg_manager.h"
@@ -17,11 +19,12 @@
 #include "core/text_functions.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
+#include "session/cab_files.h"
+#include "session/earlier_install.h"
+#include "session/payload.h"
 #include "win/engine/engine_test_support.h"
 #include "win/reliability/reliability_support.h"
 #include "win/support/scoped_environment.h"
-#include "session/cab_files.h"
-#include "session/payload.h"
 #include "ui/registry.h"
 #include "ui/file_io.h"
 
@@ -403,6 +406,25 @@ void ClearIdeKeys(int version) {
   }
 }
 
+void WriteMachinePathQrl(const std::wstring& folder) {
+  HKEY handle = nullptr;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, IdeKeyPath(kVersion).c_str(), 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &handle, nullptr),
+            ERROR_SUCCESS);
+  ::RegSetValueExW(handle, kPathQrlValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  ::RegCloseKey(handle);
+}
+
+void DeleteUserPathQrl() {
+  HKEY handle = nullptr;
+  ASSERT_EQ(::RegOpenKeyExW(HKEY_CURRENT_USER, IdeKeyPath(kVersion).c_str(), 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+                            &handle),
+            ERROR_SUCCESS);
+  EXPECT_EQ(::RegDeleteValueW(handle, kPathQrlValue), ERROR_SUCCESS);
+  ::RegCloseKey(handle);
+}
+
 TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore) {
   ClearIdeKeys(kVersion);
   ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
@@ -430,7 +452,10 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
   ASSERT_EQ(names->size(), 5u);
   ASSERT_EQ(complete.size(), 5u);
 
-  for (std::size_t refused = 0; refused < names->size(); ++refused) {
+  // The last write is PathQRL under the local machine, which has a place to
+  // go when it is refused (the next test).
+  ASSERT_EQ(names->back(), kPathQrlValue);
+  for (std::size_t refused = 0; refused + 1 < names->size(); ++refused) {
     SCOPED_TRACE("refused write " + std::to_string(refused + 1));
     ClearIdeKeys(kVersion);
     auto seen = std::make_shared<std::size_t>(0);
@@ -456,6 +481,67 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
       EXPECT_EQ(complete.at(key), data);
     }
   }
+  ClearIdeKeys(kVersion);
+}
+
+// A standard user may not write under the local machine: the folder of the
+// installation is then recorded under the same key of the current user, and
+// the next run finds it there and keeps it (read before the machine's).
+TEST_F(ConfigurationFaults, PathQrlRefusedUnderTheMachineIsKeptForTheUserAcrossTwoInstallations) {
+  ClearIdeKeys(kVersion);
+  const std::wstring ideKey = IdeKeyPath(kVersion);
+  // Refuses the first write of PathQRL, the one under the machine's key; the
+  // user's, after it, goes through.
+  const auto machineRefused = [] {
+    auto writes = std::make_shared<int>(0);
+    return [writes](ui::WriteKind kind, const std::wstring& name) -> DWORD {
+      if (kind != ui::WriteKind::RegistryValue || name != kPathQrlValue) return 0;
+      return ++*writes == 1 ? ERROR_ACCESS_DENIED : 0;
+    };
+  };
+  const auto pathQrl = [&](HKEY root) {
+    std::map<std::wstring, std::wstring> values;
+    CollectValues(root, ideKey, values);
+    const auto it = values.find(ideKey + L"\\" + kPathQrlValue);
+    return it == values.end() ? std::wstring(L"<absent>") : it->second;
+  };
+  TQzRegManager wizardRegMan(nullptr);  // as the wizard's form file sets it
+  wizardRegMan.SetAutoCreate(false);
+  wizardRegMan.SetRootKey(TQzRootKeys::HKeyLocalMachine);
+  EXPECT_EQ(ReadEarlierInstallDir(wizardRegMan, kVersion), L"") << "no earlier installation yet";
+
+  // First installation: refused under the machine, recorded for the user.
+  {
+    ScopedWriteFault hook(machineRefused());
+    EXPECT_NO_THROW(RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
+  }
+  EXPECT_EQ(pathQrl(HKEY_LOCAL_MACHINE), L"<absent>");
+  EXPECT_EQ(pathQrl(HKEY_CURRENT_USER), install_);
+
+  // Second installation: the wizard finds the folder and keeps it; the
+  // machine still refuses, the user's value stays the one value.
+  InstallChoice second = choice_;
+  second.installDir = ReadEarlierInstallDir(wizardRegMan, kVersion);
+  ASSERT_EQ(second.installDir, install_);
+  EXPECT_EQ(wizardRegMan.GetRootKey(), TQzRootKeys::HKeyLocalMachine) << "left as the wizard reads RootDir";
+  {
+    ScopedWriteFault hook(machineRefused());
+    EXPECT_NO_THROW(RegisterInIde(second, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
+  }
+  EXPECT_EQ(pathQrl(HKEY_LOCAL_MACHINE), L"<absent>");
+  EXPECT_EQ(pathQrl(HKEY_CURRENT_USER), install_);
+
+  // The user's value comes first; the machine's counts where the user has none.
+  WriteMachinePathQrl(L"C:\\Outra Pasta");
+  EXPECT_EQ(ReadEarlierInstallDir(wizardRegMan, kVersion), install_);
+  DeleteUserPathQrl();
+  EXPECT_EQ(ReadEarlierInstallDir(wizardRegMan, kVersion), L"C:\\Outra Pasta");
+
+  // Where the machine's key can be written, nothing goes to the user's.
+  ClearIdeKeys(kVersion);
+  RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_});
+  EXPECT_EQ(pathQrl(HKEY_LOCAL_MACHINE), install_);
+  EXPECT_EQ(pathQrl(HKEY_CURRENT_USER), L"<absent>");
   ClearIdeKeys(kVersion);
 }
 

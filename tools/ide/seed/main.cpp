@@ -1,7 +1,8 @@
 // qrlide.exe: the registry side of the substitute IDE. Seeds one IDE version
 // the way an installed Delphi looks to the setup, prints back every value the
 // setup reads or writes, and removes it again.
-//   qrlide seed --version N --root DIR [--pathqrl DIR] [--dpl-output VALUE]
+//   qrlide seed --version N --root DIR [--pathqrl DIR] [--user-pathqrl DIR]
+//               [--dpl-output VALUE]
 //               [--dcp-output VALUE] [--search-path VALUE] [--env-path VALUE]
 //               [--common-docs DIR] [--bdscommondir DIR] [--library-subkey KEY]
 //               [--dcc32 FILE]
@@ -121,6 +122,8 @@ int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
   const std::wstring ideKey = IdeKeyPath(version);
   bool ok = WriteRegString(HKEY_LOCAL_MACHINE, ideKey, L"RootDir", *root);
   if (const auto* v = get(L"--pathqrl")) ok = ok && WriteRegString(HKEY_LOCAL_MACHINE, ideKey, L"PathQRL", *v);
+  // Where a setup run by a standard user records the folder.
+  if (const auto* v = get(L"--user-pathqrl")) ok = ok && WriteRegString(HKEY_CURRENT_USER, ideKey, L"PathQRL", *v);
   const std::wstring library = ideKey + L"\\" + LibrarySubkey(version, opts);
   if (const auto* v = get(L"--dpl-output"))
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, kPackageDplOutput, *v);
@@ -160,6 +163,7 @@ void DumpValue(const SharedValue& v) {
 int Dump(int version) {
   const std::wstring ideKey = IdeKeyPath(version);
   DumpKey(HKEY_LOCAL_MACHINE, L"HKLM", ideKey);
+  DumpKey(HKEY_CURRENT_USER, L"HKCU", ideKey);
   for (const wchar_t* sub : {L"Known Packages", L"Library", L"Library\\Win32", L"Palette"})
     DumpKey(HKEY_CURRENT_USER, L"HKCU", ideKey + L"\\" + sub);
   DumpValue(kUserPath);

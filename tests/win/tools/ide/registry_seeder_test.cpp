@@ -44,7 +44,8 @@ class RegistrySeeder : public ::testing::Test {
 TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   const std::wstring ideRoot = root_ / L"Delphi 5";
   RunResult r = RunProgram(QrlideCommand() + L" seed --version 5 --root \"" + ideRoot +
-                        L"\" --pathqrl C:\\QRL\\D5 --dpl-output \"$(DELPHI)\\Projects\\Bpl\""
+                        L"\" --pathqrl C:\\QRL\\D5 --user-pathqrl C:\\QRL\\Usuario"
+                        L" --dpl-output \"$(DELPHI)\\Projects\\Bpl\""
                         L" --dcp-output $(DELPHI)\\Dcp --search-path \"$(DELPHI)\\Lib;C:\\X\"",
                     root_.path());
   ASSERT_EQ(r.exitCode, 0u) << r.output;
@@ -61,10 +62,11 @@ TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   const std::string lib = "HKCU\\SOFTWARE\\Borland\\Delphi\\5.0\\Library\\";
   for (const std::string& want :
        {hklm + "RootDir=" + Utf8(ideRoot), hklm + "PathQRL=C:\\QRL\\D5",
+        std::string("HKCU\\SOFTWARE\\Borland\\Delphi\\5.0\\PathQRL=C:\\QRL\\Usuario"),
         lib + "Package DPL Output=$(DELPHI)\\Projects\\Bpl", lib + "Package DCP Output=$(DELPHI)\\Dcp",
         lib + "Search Path=$(DELPHI)\\Lib;C:\\X"})
     EXPECT_EQ(lines.count(want), 1u) << want << "\n" << r.output;
-  EXPECT_EQ(lines.size(), 5u) << r.output;
+  EXPECT_EQ(lines.size(), 6u) << r.output;
 
   // What the setup writes shows up as well.
   ui::UniqueRegKey k;
