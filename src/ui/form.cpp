@@ -405,6 +405,12 @@ bool Form::PreProcessKey(MSG& msg) {
         SelectNext(FindControl(msg.hwnd), !(shift & ssShift));
         return true;
       }
+      // Ctrl+Tab (with Shift: backwards) is a dialog key too: a page control
+      // that holds the focus turns its pages with it.
+      if (key == VK_TAB && (shift & ssCtrl) && !(shift & ssAlt)) {
+        Message m{CM_DIALOGKEY, key, 0, 0};
+        return BroadcastDeep(*this, m);
+      }
       if (key == VK_RETURN || key == VK_ESCAPE) {
         if (WantsKey(msg.hwnd, key)) return false;
         WinControl* focused = FindControl(msg.hwnd);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "ui/events.h"
 #include "ui/gdi/image_list.h"
+#include "ui/messages.h"
 
 namespace qrl::ui {
 
@@ -219,6 +221,16 @@ void PageControl::SetImages(ImageList* images) {
 }
 
 void PageControl::WndProc(Message& msg) {
+  if (msg.Msg == CM_DIALOGKEY && msg.WParam == VK_TAB && HandleAllocated()) {
+    // Ctrl+Tab turns the pages while the focus is on the tabs or a page.
+    const ShiftState shift = KeyboardShiftState();
+    const HWND focus = ::GetFocus();
+    if ((shift & ssCtrl) && focus && (focus == handle_ || ::IsChild(handle_, focus))) {
+      SelectNextPage(!(shift & ssShift));
+      msg.Result = 1;
+      return;
+    }
+  }
   if (msg.Msg == CN_NOTIFY) {
     auto* hdr = reinterpret_cast<NMHDR*>(msg.LParam);
     if (hdr->code == TCN_SELCHANGE) {

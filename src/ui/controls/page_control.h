@@ -1,4 +1,5 @@
 // PageControl: a SysTabControl32 whose tabs switch between TabSheet children.
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages while the focus is inside it.
 // Each sheet is a windowed container filling the tab control's display
 // rectangle; only the active sheet is visible. Sheets join the page control
 // they are parented to (as a form file nests them).

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "win/ui/controls/controls_support.h"
+#include "ui/controls/edit.h"
 #include "ui/controls/page_control.h"
 
 namespace qrl::ui::test {
@@ -134,6 +135,87 @@ TEST_F(PageControlTest, UserTabChangeSwitchesSheets) {
   item.cchTextMax = 32;
   TabCtrl_GetItem(pc.Handle(), 1, &item);
   EXPECT_STREQ(text, L"Nova");
+}
+
+const wchar_t kFocusForm[] = LR"(object F: TForm
+  ClientWidth = 400
+  ClientHeight = 300
+  object Outside: TEdit
+    Left = 320
+    Top = 10
+  end
+  object Pages: TPageControl
+    Left = 10
+    Top = 10
+    Width = 300
+    Height = 200
+    ActivePage = TabA
+    object TabA: TTabSheet
+      Caption = 'Primeira'
+      object EditA: TEdit
+        Left = 8
+        Top = 8
+      end
+    end
+    object TabB: TTabSheet
+      Caption = 'Oculta'
+      TabVisible = False
+    end
+    object TabC: TTabSheet
+      Caption = 'Terceira'
+      object EditC: TEdit
+        Left = 8
+        Top = 8
+      end
+    end
+  end
+end
+)";
+
+// As the platform's page control does, Ctrl+Tab turns the pages (Shift:
+// backwards, past hidden tabs) while the focus is inside the page control,
+// and does nothing elsewhere on the form.
+TEST_F(PageControlTest, CtrlTabTurnsThePagesWhileTheFocusIsInside) {
+  auto f = std::make_unique<Form>(nullptr);
+  f->LoadFormText(kFocusForm);
+  f->Show();
+  PumpFor(50);
+  auto& pc = Find<PageControl>(*f, L"Pages");
+  auto& a = Find<TabSheet>(*f, L"TabA");
+  auto& c = Find<TabSheet>(*f, L"TabC");
+  int changes = 0;
+  pc.OnChange = [&changes](Component*) { ++changes; };
+  const auto hold = [](WORD vk, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof input);
+    PumpFor(100);  // the thread's key state follows its input
+  };
+  // Tab pressed in the focused window, as the queue delivers it.
+  const auto tab = [] {
+    ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+    PumpFor(50);
+  };
+  Find<Edit>(*f, L"EditA").SetFocus();
+  hold(VK_CONTROL, true);
+  const bool ctrlSeen = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  tab();
+  const TabSheet* afterCtrlTab = pc.ActivePage();
+  hold(VK_SHIFT, true);
+  tab();
+  const TabSheet* afterCtrlShiftTab = pc.ActivePage();
+  hold(VK_SHIFT, false);
+  Find<Edit>(*f, L"Outside").SetFocus();
+  tab();
+  const TabSheet* outside = pc.ActivePage();
+  hold(VK_CONTROL, false);
+  if (!ctrlSeen) GTEST_SKIP() << "the display gives this thread no key state";
+  EXPECT_EQ(afterCtrlTab, &c) << "the hidden tab is passed over";
+  EXPECT_EQ(afterCtrlShiftTab, &a);
+  EXPECT_EQ(outside, &a) << "the focus outside the page control";
+  EXPECT_EQ(changes, 2);
 }
 
 TEST_F(PageControlTest, StylesAndPositions) {
