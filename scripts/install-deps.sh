@@ -1,11 +1,12 @@
 #!/bin/bash
 # Installs the Debian packages the build, the tests and the demo need, when
 # any of them is missing (osslsigncode and openssl: qrlpack's signing and the
-# throwaway certificates of its tests).
+# throwaway certificates of its tests; fonts-wine: the Marlett font of the
+# title bars' buttons).
 set -eu
 packages=(cmake ninja-build g++ python3 googletest ccache
           g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-          wine wine64 xvfb xauth imagemagick
+          wine wine64 fonts-wine xvfb xauth imagemagick
           osslsigncode openssl)
 missing=()
 for p in "${packages[@]}"; do

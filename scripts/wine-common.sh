@@ -73,3 +73,13 @@ qrl_wine_end_all() {
   "$QRL_WINESERVER" -w >/dev/null 2>&1 || true
   [ ! -f "$QRL_WINE_DIR/keep-server" ] || qrl_wine_keep_server
 }
+
+# The path of a font that Wine ships (fonts-wine), for a prefix that does not
+# find Wine's own font folder; fails when there is none.
+qrl_wine_font() {
+  local dir
+  for dir in /usr/share/wine/fonts /usr/lib/wine/fonts /usr/local/share/wine/fonts; do
+    [ -f "$dir/$1" ] && { echo "$dir/$1"; return 0; }
+  done
+  return 1
+}

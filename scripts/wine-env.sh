@@ -67,6 +67,20 @@ start_slot() {
   rm -f "$QRL_WINE_DIR/keep-server"
   "$QRL_WINESERVER" -k >/dev/null 2>&1 || true
   "$QRL_WINESERVER" -w >/dev/null 2>&1 || true
+  # Wine draws the buttons of a title bar (and of scroll bars and menus)
+  # with the Marlett font, which it ships but which this prefix does not
+  # find by itself: without it they show as "0 1 r". It is taken from Wine's
+  # own files, as a Windows installation has it in its Fonts folder.
+  local marlett fonts
+  marlett="$(qrl_wine_font marlett.ttf)" || { echo "Wine's marlett.ttf was not found" >&2; return 1; }
+  fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if ! cmp -s "$marlett" "$fonts/marlett.ttf"; then
+    mkdir -p "$fonts"
+    cp "$marlett" "$fonts/marlett.ttf"
+    "$QRL_WINE" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts' \
+      /v 'Marlett (TrueType)' /t REG_SZ /d marlett.ttf /f >/dev/null 2>&1
+    "$QRL_WINESERVER" -w
+  fi
   # Without a window manager, Wine waits two seconds for every hidden
   # "managed" window; unmanaged windows hide at once.
   if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
