@@ -20,6 +20,7 @@
 #include "win/engine/engine_test_support.h"
 #include "win/support/ide_test_support.h"
 #include "win/support/install_helpers.h"
+#include "win/support/scoped_environment.h"
 
 namespace qrl {
 namespace {
@@ -28,6 +29,7 @@ using engine_test::ArchiveBytes;
 using testing::Crlf;
 using testing::FileExists;
 using testing::ReadBytes;
+using testing::ScopedEnvironment;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
@@ -54,6 +56,20 @@ StageRegistry Registry() {
 }
 
 std::string Narrow(const std::wstring& text) { return TextToAnsi(text); }
+
+// Dates a file an hour back, as a later run finds an earlier one's file.
+void DateBack(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  FILETIME written{};
+  ASSERT_TRUE(::GetFileTime(file, nullptr, nullptr, &written));
+  const ULONGLONG hourBack = ((static_cast<ULONGLONG>(written.dwHighDateTime) << 32) | written.dwLowDateTime) -
+                             3600ULL * 10000000;
+  written = FILETIME{static_cast<DWORD>(hourBack), static_cast<DWORD>(hourBack >> 32)};
+  EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &written));
+  ::CloseHandle(file);
+}
 
 // The library's archive for a version: three components, a design unit, the
 // two package sources with their configurations, the help file.
@@ -282,17 +298,42 @@ TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
   ASSERT_TRUE(first.compiled);
   const std::string source = Installed(RuntimePackageName(v_) + L".dpk");
   const auto registry = DumpRegistry(v_);
-  // The pauses are left out here, so the second compile may land in the
-  // first one's two-second step: the substitute compiler then dates its
-  // package a step later, as a real one's would be on a later run. What the
-  // second run must wait for is the logs: Wine reports a compiler's end a
-  // moment before it lets go of the log it wrote to (Windows closes a
-  // process's handles first), and a log that cannot be made means no compile.
+  // The compiled package is judged by its time, which has a resolution of
+  // two seconds; the pauses are left out here, so the first package is dated
+  // back as a person's second run, minutes later, would find it. The second
+  // run also waits for the logs: Wine reports a compiler's end a moment
+  // before it lets go of the log it wrote to (Windows closes a process's
+  // handles first).
+  DateBack(RuntimePackagePath(v_, first.dirs.dplOutputDir, install_));
   for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
     ASSERT_TRUE(WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
   const RunResult second = RunInstallation(choice_, package_);
   ASSERT_TRUE(second.compiled);
   EXPECT_EQ(Installed(RuntimePackageName(v_) + L".dpk"), source);
+  EXPECT_EQ(DumpRegistry(v_), registry);
+}
+
+// A compiler that finishes within the two-second tick of the package it
+// replaces leaves the date unchanged: the step cannot tell the new package
+// from the old one and takes the failure branch, registering nothing anew.
+TEST_P(Reinstallation, CompiledWithinTheSameTickIsJudgedAFailure) {
+  Seed();
+  const RunResult first = RunInstallation(choice_, package_);
+  ASSERT_TRUE(first.compiled);
+  const std::wstring runtime = RuntimePackagePath(v_, first.dirs.dplOutputDir, install_);
+  const std::string compiledFirst = ReadBytes(runtime);
+  ASSERT_TRUE(WriteBytes(runtime, "an older compilation"));
+  DateBack(runtime);
+  const FileAge before = FileAgeOf(runtime);
+  const auto registry = DumpRegistry(v_);
+  {
+    ScopedEnvironment sameTick(L"QRL_DCC32_SAME_TICK", L"1");
+    const RunResult second = RunInstallation(choice_, package_);
+    EXPECT_EQ(second.copy, CopyOutcome::Ok);
+    EXPECT_FALSE(second.compiled);
+  }
+  EXPECT_EQ(ReadBytes(runtime), compiledFirst) << "the compiler did write the new package";
+  EXPECT_EQ(FileAgeOf(runtime), before);
   EXPECT_EQ(DumpRegistry(v_), registry);
 }
 

@@ -1,9 +1,12 @@
 // dcc32.exe stand-in of the substitute IDE. Started in a folder with a
 // package source's file name, it reads the package and its configuration,
 // fails like a compiler when a contained unit is missing, and otherwise
-// writes the compiled package (-LE folder) and its symbol file (-LN folder).
-// Told to fail by QRL_DCC32_FAIL=1 or a file "dcc32.fail" beside it, to wait
-// by a file "dcc32.wait".
+// writes the compiled package (-LE folder) and its symbol file (-LN folder),
+// dated as the system dates them. Told to fail by QRL_DCC32_FAIL=1 or a file
+// "dcc32.fail" beside it; told by QRL_DCC32_SAME_TICK=1 or a file
+// "dcc32.sametick" beside it to finish within the two-second tick of the
+// package it replaces, as a quick machine would; told to wait by a file
+// "dcc32.wait".
 #include <windows.h>
 
 #include <cstdio>
@@ -60,11 +63,12 @@ std::wstring ExeFolder() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-bool FailRequested() {
+// A request by environment variable (set to 1) or by a file beside the program.
+bool Requested(const wchar_t* variable, const wchar_t* file) {
   wchar_t value[16] = {};
-  const DWORD n = GetEnvironmentVariableW(L"QRL_DCC32_FAIL", value, 16);
+  const DWORD n = GetEnvironmentVariableW(variable, value, 16);
   if (n > 0 && n < 16 && std::wstring(value) == L"1") return true;
-  return FileExists(qrl::JoinPath(ExeFolder(), L"dcc32.fail"));
+  return FileExists(qrl::JoinPath(ExeFolder(), file));
 }
 
 // While a file "dcc32.wait" lies beside it, the stand-in waits (a minute at
@@ -74,6 +78,9 @@ void WaitWhileAsked() {
   const std::wstring wait = qrl::JoinPath(ExeFolder(), L"dcc32.wait");
   for (int i = 0; i < 600 && FileExists(wait); ++i) Sleep(100);
 }
+
+bool FailRequested() { return Requested(L"QRL_DCC32_FAIL", L"dcc32.fail"); }
+bool SameTickRequested() { return Requested(L"QRL_DCC32_SAME_TICK", L"dcc32.sametick"); }
 
 std::wstring BaseName(const std::wstring& file) {
   std::wstring name = file;
@@ -100,23 +107,13 @@ std::optional<FILETIME> WriteTime(const std::wstring& path) {
   return data.ftLastWriteTime;
 }
 
-ULONGLONG Ticks(const FILETIME& t) {
-  return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-}
-
-// File dates are judged in 2-second steps: a package rewritten within the same
-// step as the one it replaces is dated one step later, so that a quick second
-// installation still sees a new package.
-void DateAfter(const std::wstring& path, const std::optional<FILETIME>& before) {
-  const auto now = WriteTime(path);
-  if (!before || !now) return;
-  constexpr ULONGLONG kStep = 20000000;  // 2 s in 100 ns units
-  if (Ticks(*now) / kStep > Ticks(*before) / kStep) return;
-  const ULONGLONG later = (Ticks(*before) / kStep + 1) * kStep;
-  FILETIME t{static_cast<DWORD>(later), static_cast<DWORD>(later >> 32)};
+// Gives the rewritten package the time of the one it replaced: a compiler
+// that finishes within the same two-second tick leaves the same date.
+void KeepTime(const std::wstring& path, const std::optional<FILETIME>& before) {
+  if (!before) return;
   qrl::ui::UniqueFile f(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (f) SetFileTime(f.get(), nullptr, nullptr, &t);
+  if (f) SetFileTime(f.get(), nullptr, nullptr, &*before);
 }
 
 int Compile(const std::wstring& sourceArg) {
@@ -168,7 +165,7 @@ int Compile(const std::wstring& sourceArg) {
     Say(source + L"(1) Fatal: F2039 Could not create output file '" + packageFile + L"'");
     return 1;
   }
-  DateAfter(packageFile, before);
+  if (SameTickRequested()) KeepTime(packageFile, before);
   Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
       L" units, package " + packageFile + L" written.");
   return 0;

@@ -91,22 +91,47 @@ TEST_F(CompilerStandIn, WritesPackageAndSymbolFileWhereTheConfigurationSays) {
   EXPECT_NE(ReadBytes(lib_ / L"Out Bpl\\QRLLib140.bpl").find("unit XB"), std::string::npos);
 }
 
-TEST_F(CompilerStandIn, QuickRecompileStillGivesANewerPackageDate) {
+// The package is dated as the system dates it, as the real compiler's is:
+// an old package dated a day ahead is replaced by one dated now, earlier. On
+// request the compiler finishes within the tick of the package it replaces.
+TEST_F(CompilerStandIn, PackageKeepsTheRealTimeUnlessTheSameTickIsRequested) {
   WritePackage("QRLLib140", "  XA;");
-  const auto dosTime = [](const std::wstring& path) {
+  const std::wstring bpl = lib_ / L"QRLLib140.bpl";
+  const auto writeTime = [](const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-    FILETIME local;
-    WORD date = 0, time = 0;
-    FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-    FileTimeToDosDateTime(&local, &date, &time);
-    return (static_cast<DWORD>(date) << 16) | time;
+    return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   };
+  const auto setWriteTime = [](const std::wstring& path, ULONGLONG time) {
+    HANDLE f = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    const FILETIME t{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
+    EXPECT_TRUE(SetFileTime(f, nullptr, nullptr, &t));
+    CloseHandle(f);
+  };
+  constexpr ULONGLONG kDay = 24ULL * 3600 * 10000000;
   ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
-  const DWORD first = dosTime(lib_ / L"QRLLib140.bpl");
+  const ULONGLONG ahead = writeTime(bpl) + kDay;
+  setWriteTime(bpl, ahead);
   ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
-  EXPECT_GT(dosTime(lib_ / L"QRLLib140.bpl"), first);
-  EXPECT_NE(ReadBytes(lib_ / L"QRLLib140.bpl").find("requires rtl"), std::string::npos);
+  EXPECT_LT(writeTime(bpl), ahead) << "the compiler moved the date instead of keeping the system's";
+
+  // Within the same tick: the new package carries the old one's date.
+  const ULONGLONG earlier = writeTime(bpl) - kDay;
+  setWriteTime(bpl, earlier);
+  WriteBytes(bpl, "an older compilation");
+  setWriteTime(bpl, earlier);
+  const RunResult r = Compile(L"QRLLib140.dpk", {L"QRL_DCC32_SAME_TICK=1"});
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_EQ(writeTime(bpl), earlier);
+  EXPECT_NE(ReadBytes(bpl).find("requires rtl"), std::string::npos) << "the package was written anew";
+  // The same request by a file beside the compiler, as the end-to-end runs make it.
+  WriteBytes(JoinPath(ide_ / L"Program Files\\Delphi X\\bin", L"dcc32.sametick"), "");
+  WriteBytes(bpl, "an older compilation");
+  setWriteTime(bpl, earlier);
+  ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
+  EXPECT_EQ(writeTime(bpl), earlier);
+  EXPECT_NE(ReadBytes(bpl).find("requires rtl"), std::string::npos);
 }
 
 TEST_F(CompilerStandIn, UnfilledOrMissingConfigurationWritesIntoTheCurrentFolder) {
