@@ -18,8 +18,9 @@ clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
 
 display_name() {
   case "$1" in
-  3) echo "Delphi 3" ;; 7) echo "Delphi 7" ;; 10) echo "Delphi 2006" ;; 11) echo "Delphi 2007" ;;
-  14) echo "Delphi 2010" ;; 16) echo "Delphi XE2" ;; *) e2e_fail "no name for version $1" ;;
+  3 | 4 | 5 | 6 | 7) echo "Delphi $1" ;; 9) echo "Delphi 2005" ;; 10) echo "Delphi 2006" ;;
+  11) echo "Delphi 2007" ;; 12) echo "Delphi 2009" ;; 14) echo "Delphi 2010" ;; 15) echo "Delphi XE" ;;
+  16) echo "Delphi XE2" ;; *) e2e_fail "no name for version $1" ;;
   esac
 }
 
@@ -66,8 +67,8 @@ pack_setup() {
 }
 
 # The IDE of a version as an installed one looks: its folder, the output
-# folders with the version's macro, an older search path and, for 7 and 10,
-# the library's folder inside the IDE's folder from an earlier run.
+# folders with the version's macro, an older search path and, for 6, 7, 10
+# and 15, the library's folder inside the IDE's folder from an earlier run.
 root_unix="$work/ide"
 root_win="$(e2e_win_path "$root_unix")"
 seed_ide() {
@@ -76,16 +77,26 @@ seed_ide() {
   mkdir -p "$root_unix/bin"
   case "$v" in
   3) ide seed --version 3 --root "$root_win" --search-path 'C:\D3\Lib' "$@" ;;
+  4) ide seed --version 4 --root "$root_win" --search-path '$(DELPHI)\Lib' "$@" ;;
+  5) ide seed --version 5 --root "$root_win" --dpl-output '$(DELPHI)\Projects\Bpl' "$@" ;;
+  6) ide seed --version 6 --root "$root_win" --pathqrl "$root_win\\QRLComps" \
+    --dpl-output '$(DELPHI)\Projects\Bpl' --dcp-output '$(DELPHI)\Dcp' --search-path '$(DELPHI)\Lib' "$@" ;;
   7) ide seed --version 7 --root "$root_win" --pathqrl "$root_win\\QRLComps" \
     --dpl-output '$(DELPHI)\Projects\Bpl' --search-path '$(DELPHI)\Lib;$(DELPHI)\Bin' "$@" ;;
+  9) ide seed --version 9 --root "$root_win" --env-path "$root_win\\Projects\\Bpl" \
+    --dpl-output '$(BDSPROJECTSDIR)\Bpl' --search-path '$(BDS)\lib' "$@" ;;
   10) ide seed --version 10 --root "$root_win" --pathqrl "$root_win\\QRLComps" \
     --env-path "$root_win\\Projects\\Bpl" --dpl-output '$(BDSPROJECTSDIR)\Bpl' \
     --dcp-output '$(BDSPROJECTSDIR)\Dcp' --search-path '$(BDS)\lib;' "$@" ;;
   11) ide seed --version 11 --root "$root_win" --bdscommondir "$root_win\\Common" \
     --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' "$@" ;;
+  12) ide seed --version 12 --root "$root_win" --common-docs "$root_win\\Docs" \
+    --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' "$@" ;;
   14) ide seed --version 14 --root "$root_win" --common-docs "$root_win\\Docs" \
     --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' \
     --search-path '$(BDS)\lib' "$@" ;;
+  15) ide seed --version 15 --root "$root_win" --pathqrl "$root_win\\QRLComps" --common-docs "$root_win\\Docs" \
+    --dpl-output '$(BDSCOMMONDIR)\Bpl' --search-path '$(BDS)\lib' "$@" ;;
   16) ide seed --version 16 --root "$root_win" --common-docs "$root_win\\Docs" \
     --dpl-output '$(BDSCOMMONDIR)\Bpl' --dcp-output '$(BDSCOMMONDIR)\Dcp' \
     --search-path '$(BDS)\lib\win32' "$@" ;;
@@ -95,23 +106,26 @@ seed_ide() {
 # Where the installation goes and where the compiled packages land, Windows
 # and Unix forms.
 install_win() {
-  case "$1" in 7 | 10) echo "$root_win\\QRLComps" ;; *) echo "C:\\Vantora\\QRLComps\\D$1" ;; esac
+  case "$1" in 6 | 7 | 10 | 15) echo "$root_win\\QRLComps" ;; *) echo "C:\\Vantora\\QRLComps\\D$1" ;; esac
 }
 dpl_win() {
   case "$1" in
-  3) install_win 3 ;;
-  7) echo "$root_win\\Projects\\Bpl" ;;
-  10) echo "$root_win\\Projects\\Bpl" ;;
+  3 | 4) install_win "$1" ;;
+  5 | 6 | 7 | 9 | 10) echo "$root_win\\Projects\\Bpl" ;;
   11) echo "$root_win\\Common\\Bpl" ;;
+  12) echo "$root_win\\Docs\\RAD Studio\\6.0\\Bpl" ;;
   14) echo "$root_win\\Docs\\RAD Studio\\7.0\\Bpl" ;;
+  15) echo "$root_win\\Docs\\RAD Studio\\8.0\\Bpl" ;;
   16) echo "$root_win\\Docs\\RAD Studio\\9.0\\Bpl" ;;
   esac
 }
 dcp_win() {
   case "$1" in
-  3) install_win 3 ;; 7) install_win 7 ;;
+  3 | 4 | 5 | 7 | 9 | 15) install_win "$1" ;;
+  6) echo "$root_win\\Dcp" ;;
   10) echo "$root_win\\Projects\\Dcp" ;;
   11) echo "$root_win\\Common\\Dcp" ;;
+  12) echo "$root_win\\Docs\\RAD Studio\\6.0\\Dcp" ;;
   14) echo "$root_win\\Docs\\RAD Studio\\7.0\\Dcp" ;;
   16) echo "$root_win\\Docs\\RAD Studio\\9.0\\Dcp" ;;
   esac
@@ -120,10 +134,11 @@ ext() { [ "$1" = 3 ] && echo dpl || echo bpl; }
 
 ide_key() {
   case "$1" in
-  3 | 7) echo "SOFTWARE\\Borland\\Delphi\\$1.0" ;;
-  10 | 11) echo "SOFTWARE\\Borland\\BDS\\$(($1 - 6)).0" ;;
+  3 | 4 | 5 | 6 | 7) echo "SOFTWARE\\Borland\\Delphi\\$1.0" ;;
+  9 | 10 | 11) echo "SOFTWARE\\Borland\\BDS\\$(($1 - 6)).0" ;;
+  12) echo "SOFTWARE\\CodeGear\\BDS\\6.0" ;;
   14) echo "SOFTWARE\\CodeGear\\BDS\\7.0" ;;
-  16) echo "SOFTWARE\\Embarcadero\\BDS\\9.0" ;;
+  15 | 16) echo "SOFTWARE\\Embarcadero\\BDS\\$(($1 - 7)).0" ;;
   esac
 }
 
@@ -283,8 +298,8 @@ check_installation() {
   local dpl dcp
   dpl="$(dpl_win "$v")"
   dcp="$(dcp_win "$v")"
-  if [ "$v" = 3 ]; then
-    grep -qF -- '-LE"%s"' "$dir/QRLLib30.cfg" || e2e_fail "the configuration of version 3 was filled"
+  if [ "$v" -le 4 ]; then
+    grep -qF -- '-LE"%s"' "$dir/QRLLib${v}0.cfg" || e2e_fail "the configuration of version $v was filled"
   else
     grep -qxF -- "-LE\"$dpl\"" <(tr -d '\r' <"$dir/QRLLib${v}0.cfg") || e2e_fail "QRLLib${v}0.cfg: no -LE\"$dpl\""
     grep -qxF -- "-LN\"$dcp\"" <(tr -d '\r' <"$dir/QRLLib${v}0.cfg") || e2e_fail "QRLLib${v}0.cfg: no -LN\"$dcp\""
@@ -306,17 +321,23 @@ check_installation() {
   expect_value "HKLM\\$key\\PathQRL=$(install_win "$v")"
   case "$v" in
   3) expect_value "$hkcu\\Library\\SearchPath=C:\\D3\\Lib;$(install_win 3)" ;;
+  4) expect_value "$hkcu\\Library\\Search Path=\$(DELPHI)\\Lib;$(install_win 4)" ;;
+  5) expect_value "$hkcu\\Library\\Search Path=;$(install_win 5)" ;;
+  6) expect_value "$hkcu\\Library\\Search Path=\$(DELPHI)\\Lib;\$(DELPHI)\\QRLComps" ;;
   7) expect_value "$hkcu\\Library\\Search Path=\$(DELPHI)\\Lib;\$(DELPHI)\\Bin;\$(DELPHI)\\QRLComps" ;;
+  9) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;$(install_win 9)" ;;
   10) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;\$(BDS)\\QRLComps" ;;
   11) expect_value "$hkcu\\Library\\Search Path=;$(install_win 11)" ;;
+  12) expect_value "$hkcu\\Library\\Search Path=;$(install_win 12)" ;;
   14) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;$(install_win 14)" ;;
+  15) expect_value "$hkcu\\Library\\Search Path=\$(BDS)\\lib;$(install_win 15)" ;;
   16)
     expect_value "$hkcu\\Library\\Search Path=;$(install_win 16)"
     expect_value "$hkcu\\Library\\Win32\\Search Path=\$(BDS)\\lib\\win32;$(install_win 16)"
     ;;
   esac
   local std add
-  if [ "$v" = 7 ]; then
+  if [ "$v" = 6 ] || [ "$v" = 7 ]; then
     std="XCmpCol.TXCmpCollector;"
     add="XDemoGrid.TXDemoGrid;"
     printf '%s\n' "$@" | grep -qx XDemoEdit && std="${std}XDemoEdit.TXDemoEdit;"

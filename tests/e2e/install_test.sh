@@ -4,13 +4,18 @@
 #   v3 v7 v10 v11 v14 v16  a first installation for that IDE version, with its
 #                          registry layout and macro: files, package sources,
 #                          compiler configurations, compiled packages, registry
+#   versions      the same for versions 4, 5, 6, 9, 12 and 15, one after the other
 #   unchecked     TXDemoGrid left out: its files and units stay out
 #   reinstall     a second installation over the first, TXDemoGrid unchecked
 #                 the second time: the package source is merged, nothing is
 #                 registered twice
 #   compilerfail  the compiler fails: warning with "manual" in bold, the guide,
 #                 no registration, the wizard closes without asking
-#   cancel        "&Cancelar" during the copy
+#   cancel        "&Cancelar" during the copy; "&Continuar" in the quit question
+#                 brings the wizard back on its summary, then "&Cancelar", "&Sair"
+#   emptysource   an earlier installation's empty package source: the stage's
+#                 message, the later steps of its first line, nothing compiled
+#                 or registered
 #   badarchive    comps.pkg damaged after the wizard unpacked it
 #   unknownerror  a compiler configuration that cannot be filled
 #   iderunning    the IDE's program runs from its bin folder (and one of its
@@ -41,6 +46,19 @@ v3 | v7 | v10 | v11 | v14 | v16)
   expect_success
   check_installation "$v" XCmpCol XDemoGrid XDemoEdit
   clean_version "$v"
+  ;;
+versions)
+  for v in 4 5 6 9 12 15; do
+    clean_version "$v"
+    seed_ide "$v"
+    e2e_start "$(pack_setup "$v")"
+    install_through_wizard "Instalando QRL Library para $(display_name "$v")"
+    expect_success
+    check_installation "$v" XCmpCol XDemoGrid XDemoEdit
+    clean_version "$v"
+    rm -rf "$root_unix"
+    e2e_log "version $v installed"
+  done
   ;;
 unchecked)
   clean_version 14
@@ -176,6 +194,23 @@ cancel)
   e2e_press "$copy" "&Cancelar"
   expect_box "Erro" cancelled "O processo de cópia dos arquivos foi interrompido pelo usuário." \
     "A instalação não foi completada."
+  # Continuing brings the wizard back on its summary, every button usable;
+  # leaving from there ends the program as the first question would have.
+  e2e_wait_window "Encerrar Instalação"
+  e2e_press_closing "Encerrar Instalação" "&Continuar"
+  wizard="Instalando QRL Library para Delphi 2010"
+  e2e_script "$wizard" <<'EOS'
+wait-label LabAviso "Resumo das informações"
+wait-state "&Instalar" enabled
+wait-state "&Voltar" enabled
+wait-state "&Cancelar" enabled
+press "&Voltar"
+wait-label LabAviso "Define os componentes"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+EOS
+  e2e_shot "$wizard" continued
+  e2e_press "$wizard" "&Cancelar"
   quit_after_failure 5
   dir="$(e2e_unix_path "$(install_win 14)")"
   copied="$(find "$dir" -name 'XFill*' 2>/dev/null | wc -l)"
@@ -183,6 +218,37 @@ cancel)
   [ ! -f "$dir/QRLLib140.dpk" ] || e2e_fail "later passes ran after Cancel"
   dump 14 >"$work/dump.txt"
   expect_no_value "PathQRL"
+  clean_version 14
+  ;;
+emptysource)
+  clean_version 14
+  seed_ide 14
+  # An earlier installation left an empty runtime package source: the copy
+  # stage keeps it (and the files of its name), the configuration cannot
+  # read it.
+  dir="$(e2e_unix_path "$(install_win 14)")"
+  mkdir -p "$dir"
+  : >"$dir/QRLLib140.dpk"
+  e2e_start "$(pack_setup 14)"
+  install_through_wizard "Instalando QRL Library para Delphi 2010"
+  e2e_wait_window "Configurando a Instalação" 60
+  expect_box "Erro" sourceerror "Ocorreram erros durante a adição de informações à biblioteca."
+  # No success message and no quit question: the program ends by itself.
+  wait_end 4
+  [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
+  [ ! -s "$dir/QRLLib140.dpk" ] || e2e_fail "the empty package source was changed"
+  # The rest of the first line as laid down: the design package, the output
+  # folders and the design configuration.
+  expected_design_dpk 14 >"$work/design.dpk"
+  same_file "$dir/QRLDsg140.dpk" "$work/design.dpk"
+  grep -qxF -- "-LE\"$(dpl_win 14)\"" <(tr -d '\r' <"$dir/QRLDsg140.cfg") || e2e_fail "QRLDsg140.cfg not filled"
+  [ -d "$(e2e_unix_path "$(dpl_win 14)")" ] || e2e_fail "the package output folder was not made"
+  ! ls "$(e2e_unix_path "$(dpl_win 14)")"/*.bpl >/dev/null 2>&1 || e2e_fail "a package was compiled"
+  [ ! -e "$dir/QRLLib140.log" ] || e2e_fail "the compiler ran"
+  dump 14 >"$work/dump.txt"
+  expect_no_value "Known Packages"
+  expect_no_value "PathQRL"
+  expect_no_value "Palette"
   clean_version 14
   ;;
 badarchive)

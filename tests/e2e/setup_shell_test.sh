@@ -1,10 +1,16 @@
 #!/bin/bash
 # The setup shell driven like a person: setup_shell_test.sh CASE
-#   valid      caption, welcome text, agreement rule, destination change in the
-#              summary, Ctrl+Tab, quit dialog Continue then Sair
-#   seldir     the folder dialog: a folder chosen in its folder list becomes
-#              the destination shown on the page and in the summary
-#   pathqrl    an earlier installation's folder: "A&lterar..." disabled
+#   valid      caption, welcome text, agreement rule (Enter, the accelerator
+#              and Ctrl+Tab do not leave the page while the box is unchecked),
+#              destination change in the summary, quit dialog Continue then Sair
+#   seldir     the folder dialog: an empty path is refused by the dialog
+#              itself, "&Cancelar" keeps the destination; a folder chosen in
+#              its folder list becomes the destination shown on the page and
+#              in the summary
+#   pathqrl    an earlier installation's folder, recorded for the machine or
+#              (a standard user's run) for the user: "A&lterar..." disabled
+#   noworkdir  a temporary folder where the work folder cannot be made: its
+#              message, then the damaged-descriptor one, the end, nothing left
 #   damaged    a descriptor for version 8: error, closes without asking
 #   noide      version 12 without its IDE key: error naming 2009
 set -u
@@ -102,13 +108,36 @@ valid)
   dir="$(work_dirs)"
   [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "payload not unpacked into $dir"
   e2e_shot "$wizard" page0
+  # With the box unchecked and the focus on it (inside the page control,
+  # where Ctrl+Tab would turn the pages), neither Enter, nor the accelerator
+  # of "&Avançar  >", nor Ctrl+Tab, nor Ctrl+Shift+Tab leaves the page. The
+  # Space after them reaches the box only once they were handled: the box
+  # then shows checked on its own page. Each direction on its own, so that
+  # one cannot undo the other.
   e2e_script "$wizard" <<'EOS'
 press "&Avançar"
 wait-label LabAviso "Contrato de Licença de Uso"
 wait-state "&Avançar  >" disabled
-key Ctrl+Tab
-wait-label LabAviso "Contrato de Licença de Uso"
 check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+uncheck "Sim, concordo e aceito todos os termos e condições desse Contrato"
+wait-state "&Avançar  >" disabled
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" focused
+key Enter
+key Alt+A
+key A
+key Ctrl+Tab
+key Space
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" checked
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" visible
+wait-label LabAviso "Contrato de Licença de Uso"
+uncheck "Sim, concordo e aceito todos os termos e condições desse Contrato"
+wait-state "&Avançar  >" disabled
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" focused
+key Ctrl+Shift+Tab
+key Space
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" checked
+wait-state "Sim, concordo e aceito todos os termos e condições desse Contrato" visible
+wait-label LabAviso "Contrato de Licença de Uso"
 wait-state "&Avançar  >" enabled
 press "&Avançar  >"
 wait-label LabAviso "Define a pasta de destino"
@@ -205,6 +234,25 @@ seldir)
   e2e_items "$seldir" ListBox:0 | tr -d '\r' | awk -F '\t' '$1 == 0 { print $5 }' | grep -qx 'C:\\' ||
     e2e_fail "the folder list does not start at C:\\"
   e2e_shot "$seldir" seldir
+  # OK with the path field emptied: the dialog itself says the folder is not
+  # valid and stays open with the focus in the field; "&Cancelar" then
+  # leaves the destination as it was.
+  e2e_script "$seldir" <<'EOS'
+key End
+key Shift+Home
+key Delete
+wait-text Edit:0 ""
+press "&OK"
+EOS
+  e2e_wait_window "Erro"
+  e2e_drive -w "Erro" children | grep -qF "O diretório para a instalção que foi escolhido não é válido." ||
+    e2e_fail "no message for an empty path"
+  e2e_shot "Erro" invalid
+  e2e_press_closing "Erro" "&OK"
+  e2e_expect_state "$seldir" "Edit:0" focused
+  e2e_press_closing "$seldir" "&Cancelar"
+  e2e_expect_label "$wizard" LabPath 'C:\Vantora\QRLComps\D14'
+  open_folder_dialog
   # OK on a folder that does not exist asks; No keeps the dialog open with
   # the focus in the path field.
   e2e_press "$seldir" "&OK"
@@ -231,16 +279,56 @@ seldir)
   rm -rf "$E2E_PREFIX/drive_c/QRL Destino e2e"
   ;;
 pathqrl)
-  start_setup --pathqrl 'D:\Libs\QRL Antiga'
-  accept_licence
-  e2e_script "$wizard" <<'EOS'
-wait-label LabPath "D:\Libs\QRL Antiga"
+  # The machine's record; then the user's, which a standard user's run
+  # writes where it may not write the machine's, and which comes first.
+  while IFS=$'\t' read -r seed shown <&3; do
+    eval "start_setup $seed"
+    accept_licence
+    e2e_script "$wizard" <<EOS
+wait-label LabPath "$shown"
 wait-state "A&lterar..." disabled
 EOS
-  e2e_key "$wizard" Esc
-  e2e_wait_window "$quit"
-  e2e_key "$quit" Esc
-  e2e_expect_exit 2
+    e2e_key "$wizard" Esc
+    e2e_wait_window "$quit"
+    e2e_key "$quit" Esc
+    e2e_expect_exit 2
+    ide clear --version 14
+  done 3<<'EOF'
+--pathqrl 'D:\Libs\QRL Antiga'	D:\Libs\QRL Antiga
+--pathqrl 'D:\Libs\QRL Antiga' --user-pathqrl 'D:\Libs\QRL Usuario'	D:\Libs\QRL Usuario
+EOF
+  ;;
+noworkdir)
+  # The temporary folder lies below a file, so no folder can be made there;
+  # a script sets it for the setup, as a deployment script might.
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+  pack_setup 14
+  printf 'x' >"$work/blocker"
+  bad="$(e2e_win_path "$work/blocker/Temp")"
+  printf '@echo off\r\nset TMP=%s\r\nset TEMP=%s\r\nstart "" /wait "%s"\r\nexit /b %%ERRORLEVEL%%\r\n' \
+    "$bad" "$bad" "$(e2e_win_path "$work/setup.exe")" >"$work/run.bat"
+  before="$(work_dirs)"
+  e2e_start 'C:\windows\system32\cmd.exe' /c "$(e2e_win_path "$work/run.bat")"
+  e2e_wait_window "Erro"
+  e2e_drive -w "Erro" children | grep -qF "Ocorreu um erro ao criar o diretório temporário." ||
+    e2e_fail "no message about the work folder"
+  e2e_shot "Erro" workdir
+  # The next box has the same caption and may come at once: it is told from
+  # the first by its text.
+  e2e_press "Erro" "&OK"
+  damaged="O arquivo de informações da instalação parece estar danificado ou corrompido."
+  for _ in $(seq 1 $((E2E_TIMEOUT * 5))); do
+    e2e_drive -w "Erro" -t 1 children 2>/dev/null | grep -qF "$damaged" && break
+    sleep 0.2
+  done
+  e2e_drive -w "Erro" children | grep -qF "$damaged" || e2e_fail "no message about the descriptor"
+  e2e_drive -w "Erro" children | grep -qF "O processo de intalação não poderá continuar." || e2e_fail "no fatal line"
+  e2e_key "Erro" Enter
+  e2e_expect_exit 1
+  [ "$(cat "$work/blocker")" = x ] || e2e_fail "the file in the way was changed"
+  [ "$(work_dirs)" = "$before" ] || e2e_fail "a work folder was made elsewhere: $(work_dirs)"
+  [ "$(ls -A "$work" | sort | tr '\n' ' ')" = "Instalar.inf blocker ide run.bat setup.exe " ] ||
+    e2e_fail "something was left: $(ls -A "$work")"
   ;;
 damaged | noide)
   if [ "$case_name" = damaged ]; then

@@ -10,9 +10,11 @@
 #                     the stage forms show, the chosen components land
 #   nowindow          /VERYSILENT shows no window at all, even halfway
 #   badinput          every refused switch: code 6, nothing written
-#   exitcodes         help (a box, and the console), a damaged descriptor, a missing IDE, a failing
-#                     compiler, a destination fixed by an earlier installation
-#                     and one that cannot be written, each with its code
+#   exitcodes         help (a box, and the console), a damaged descriptor, a
+#                     missing IDE, a failing compiler, a reinstallation
+#                     compiled within the tick of the package it replaces, a
+#                     destination fixed by an earlier installation and one
+#                     that cannot be written, each with its code
 #   iderunning        the IDE's program runs: code 3 in both silent modes,
 #                     nothing installed; one of its name elsewhere does not
 #                     count, and once the IDE ended the run installs
@@ -241,6 +243,18 @@ exitcodes)
   rm -f "$root_unix/bin/dcc32.fail"
   dump 14 >"$work/dump.txt"
   expect_no_value "Known Packages"
+  # A reinstallation whose compiler finishes within the two-second tick of
+  # the package it replaces: the package's date is unchanged, so the step
+  # cannot tell it from the old one and the guide applies: 7.
+  clean_version 14
+  seed_ide 14
+  run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
+  expect_code 0 "first installation"
+  printf '' >"$root_unix/bin/dcc32.sametick"
+  run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
+  expect_code 7 "compiled within the same tick"
+  expect_log "não foi produzido (ou sua data não mudou)."
+  rm -f "$root_unix/bin/dcc32.sametick"
   # An earlier installation fixes the destination: another /DIR gives 8, the
   # same one (other letter case, trailing backslash) installs.
   clean_version 14
