@@ -7,6 +7,8 @@
 // code of its outcome.
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "components/lib_functions.h"
 #include "engine/frm_config.h"
 #include "engine/frm_copiar.h"
@@ -22,6 +24,14 @@
 #include "ui/application.h"
 #include "ui/dll_search.h"
 #include "ui/log_file.h"
+
+// What ends the program when an exception escapes everything. The library's
+// default prints the exception's type, demangled, to the standard error
+// stream, which a window program does not have; it would also bring the C++
+// name demangler (some 45 KiB) into the setup. Ending is all that is left.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // DLLs only from the system folder, never from the download folder the

@@ -459,8 +459,7 @@ ClassRegistry& ClassRegistry::Instance() {
   return *registry;
 }
 
-ClassInfo& ClassRegistry::Register(std::wstring_view name, std::wstring_view parent,
-                                   std::function<Component*(Component*)> create) {
+ClassInfo& ClassRegistry::Register(std::wstring_view name, std::wstring_view parent, ComponentFactory create) {
   std::wstring key = Upper(name);
   auto it = classes_.find(key);
   if (it != classes_.end()) return it->second;
@@ -472,7 +471,7 @@ ClassInfo& ClassRegistry::Register(std::wstring_view name, std::wstring_view par
   ClassInfo& info = classes_[key];
   info.name = name;
   info.parent = p;
-  info.create = std::move(create);
+  info.create = create;
   return info;
 }
 

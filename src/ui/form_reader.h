@@ -95,18 +95,25 @@ class PropValue {
 // Sets one property; `rest` is the unmatched tail of a dotted name when the
 // setter was registered for a prefix ("Colors." receives "Button.Face").
 using PropSetter = std::function<void(Component& target, const PropValue& value, std::wstring_view rest)>;
+// Makes an object of a class, owned by owner.
+using ComponentFactory = Component* (*)(Component* owner);
 
 struct ClassInfo {
   std::wstring name;
   const ClassInfo* parent = nullptr;
-  std::function<Component*(Component* owner)> create;  // null for abstract classes
+  ComponentFactory create = nullptr;  // null for abstract classes
   std::map<std::wstring, PropSetter, std::less<>> props;     // upper-cased names
   std::map<std::wstring, PropSetter, std::less<>> prefixes;  // upper-cased, ending in '.'
   std::set<std::wstring, std::less<>> refs;  // properties naming other components
 
+  // The setters below are plain functions (lambdas without captures): each
+  // std::function made from a distinct lambda brings its own manager, type
+  // information and mangled name into the program, some 350 bytes for each
+  // of the two hundred setters and factories.
+
   // Registers a property of T.
   template <class T>
-  ClassInfo& Prop(std::wstring_view prop, std::function<void(T&, const PropValue&)> set) {
+  ClassInfo& Prop(std::wstring_view prop, void (*set)(T&, const PropValue&)) {
     AddProp(prop, [set](Component& c, const PropValue& v, std::wstring_view) {
       set(dynamic_cast<T&>(c), v);
     });
@@ -115,7 +122,7 @@ struct ClassInfo {
   // Registers a property that names another component of the form; it is set
   // once all objects of the file exist.
   template <class T>
-  ClassInfo& RefProp(std::wstring_view prop, std::function<void(T&, Component*)> set) {
+  ClassInfo& RefProp(std::wstring_view prop, void (*set)(T&, Component*)) {
     AddRef(prop, [set](Component& c, const PropValue& v, std::wstring_view) {
       set(dynamic_cast<T&>(c), v.AsComponent());
     });
@@ -123,8 +130,7 @@ struct ClassInfo {
   }
   // Registers a handler for every dotted name under prefix ("Colors").
   template <class T>
-  ClassInfo& PropGroup(std::wstring_view prefix,
-                       std::function<void(T&, std::wstring_view rest, const PropValue&)> set) {
+  ClassInfo& PropGroup(std::wstring_view prefix, void (*set)(T&, std::wstring_view rest, const PropValue&)) {
     AddPrefix(prefix, [set](Component& c, const PropValue& v, std::wstring_view rest) {
       set(dynamic_cast<T&>(c), rest, v);
     });
@@ -144,8 +150,7 @@ class ClassRegistry {
   static ClassRegistry& Instance();
 
   // Registers (or returns the existing) class; parent must be registered.
-  ClassInfo& Register(std::wstring_view name, std::wstring_view parent,
-                      std::function<Component*(Component* owner)> create);
+  ClassInfo& Register(std::wstring_view name, std::wstring_view parent, ComponentFactory create);
   template <class T>
   ClassInfo& Register(std::wstring_view name, std::wstring_view parent) {
     return Register(name, parent, [](Component* owner) -> Component* { return new T(owner); });
