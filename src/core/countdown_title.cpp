@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text_functions.h"
+
 namespace qrl {
 
 std::wstring CountdownTitle(std::wstring_view caption, int secondsLeft) {
@@ -14,7 +16,7 @@ std::wstring CountdownTitle(std::wstring_view caption, int secondsLeft) {
     // A hyphen at the very end has no character after it to keep.
     title.assign(caption.substr(0, std::min(hyphen + 2, caption.size())));
   }
-  title += std::to_wstring(secondsLeft);
+  title += WideDecimal(secondsLeft);
   title += L's';
   return title;
 }

@@ -31,7 +31,7 @@ constexpr std::array<IdeVersionRow, 12> kRows{{
 std::wstring FormatNumber(std::wstring_view pattern, int number) {
   std::wstring result(pattern);
   const auto pos = result.find(L"%d");
-  if (pos != std::wstring::npos) result.replace(pos, 2, std::to_wstring(number));
+  if (pos != std::wstring::npos) result.replace(pos, 2, WideDecimal(number));
   return result;
 }
 
@@ -56,7 +56,7 @@ std::wstring IdeDisplayName(int version) {
 }
 
 std::wstring DefaultInstallDir(int version) {
-  return L"C:\\Vantora\\QRLComps\\D" + std::to_wstring(version);
+  return L"C:\\Vantora\\QRLComps\\D" + WideDecimal(version);
 }
 
 std::wstring RuntimePackageName(int version) { return FormatNumber(L"QRLLib%d0", version); }

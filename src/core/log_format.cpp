@@ -1,17 +1,16 @@
 #include "core/log_format.h"
 
-#include <cstdio>
-
 #include "core/encoding.h"
 #include "core/message_markup.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 
 std::string FormatLogLine(const LogTime& t, std::wstring_view text) {
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.%03d  ", t.year, t.month, t.day,
-                t.hour, t.minute, t.second, t.millisecond);
-  const std::string indent(std::char_traits<char>::length(stamp), ' ');
+  const std::string stamp = Decimal(t.year, 4) + "-" + Decimal(t.month, 2) + "-" + Decimal(t.day, 2) + " " +
+                            Decimal(t.hour, 2) + ":" + Decimal(t.minute, 2) + ":" + Decimal(t.second, 2) + "." +
+                            Decimal(t.millisecond, 3) + "  ";
+  const std::string indent(stamp.size(), ' ');
   std::string out = stamp;
   size_t start = 0;
   while (true) {

@@ -117,7 +117,7 @@ std::vector<std::wstring> FillGuide(const std::vector<std::wstring>& lines, int 
   std::vector<std::wstring> filled;
   filled.reserve(lines.size());
   for (const auto& line : lines)
-    filled.push_back(ReplaceAll(ReplaceAll(line, L"[VERSAO]", std::to_wstring(version)),
+    filled.push_back(ReplaceAll(ReplaceAll(line, L"[VERSAO]", WideDecimal(version)),
                                 L"[CAMINHO]", installDir));
   return filled;
 }

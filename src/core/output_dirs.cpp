@@ -52,7 +52,7 @@ OutputDirPlan OutputDirPlanFor(int version) {
     case OutputDirRoutine::Embarcadero:
       plan.macro = L"$(BDSCOMMONDIR)";
       plan.macroSource = {RegistryRoot::LocalMachine, kShellFolders, L"Common Documents"};
-      plan.commonDirSuffix = L"RAD Studio\\" + std::to_wstring(version - 7) + L".0";
+      plan.commonDirSuffix = L"RAD Studio\\" + WideDecimal(version - 7) + L".0";
       break;
     case OutputDirRoutine::None:
       break;

@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <utility>
 
+#include "core/text_functions.h"
+
 namespace qrl {
 
 namespace {
@@ -25,7 +27,7 @@ constexpr std::array<std::pair<ShortCut, const wchar_t*>, 3> kModifiers{{
 
 std::wstring KeyText(std::uint8_t key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return std::wstring(1, static_cast<wchar_t>(key));
-  if (key >= 0x70 && key <= 0x87) return L"F" + std::to_wstring(key - 0x70 + 1);  // F1 .. F24
+  if (key >= 0x70 && key <= 0x87) return L"F" + WideDecimal(key - 0x70 + 1);  // F1 .. F24
   for (const auto& k : kNamedKeys)
     if (k.key == key) return k.name;
   return {};

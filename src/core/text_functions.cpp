@@ -162,6 +162,19 @@ void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper, TextKeyFn ke
   g_key = key;
 }
 
+std::string DecimalMagnitude(unsigned long long magnitude, bool negative, int minDigits) {
+  char digits[24];  // 20 digits at most
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::string text = negative ? "-" : "";
+  if (minDigits > count) text.append(static_cast<size_t>(minDigits - count), '0');
+  while (count > 0) text += digits[--count];
+  return text;
+}
+
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
   std::wstring out(folder);
   if (out.empty() || out.back() != L'\\') out.push_back(L'\\');

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace qrl {
 
@@ -58,6 +59,27 @@ using TextKeyFn = bool (*)(std::wstring_view, std::string&);
 // restores the core mapping (for the key: none when `equals` is given).
 // Call once at start-up, before any other thread exists.
 void SetLocaleTextFunctions(TextEqualsFn equals, UpperTextFn upper, TextKeyFn key = nullptr);
+
+// The decimal digits of an integer, at least minDigits of them (leading
+// zeros), after a minus sign when it is negative: what std::to_wstring and
+// "%0Nd" give for the numbers the setup shows or logs. Written out here
+// because the C library's formatting, which those go through, would bring
+// some 34 KiB into the setup.
+std::string DecimalMagnitude(unsigned long long magnitude, bool negative, int minDigits);
+template <class Int>
+std::string Decimal(Int value, int minDigits = 1) {
+  static_assert(std::is_integral_v<Int>);
+  bool negative = false;
+  if constexpr (std::is_signed_v<Int>) negative = value < 0;
+  // The magnitude of the most negative value fits only once unsigned.
+  const auto magnitude = static_cast<unsigned long long>(value);
+  return DecimalMagnitude(negative ? 0 - magnitude : magnitude, negative, minDigits);
+}
+template <class Int>
+std::wstring WideDecimal(Int value, int minDigits = 1) {
+  const std::string digits = Decimal(value, minDigits);
+  return std::wstring(digits.begin(), digits.end());
+}
 
 // Folder followed by name, with exactly one backslash between them when the
 // folder does not already end in one; an empty folder gives "\" + name.

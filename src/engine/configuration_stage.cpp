@@ -201,12 +201,12 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
   const std::intptr_t ran = RunAndWaitToFile(line, SW_HIDE, log, &exitCode, &logError);
   const DWORD startError = ::GetLastError();
   if (logError)
-    ui::LogError(L"O arquivo \"" + log + L"\" não pôde ser criado (erro " + std::to_wstring(logError) +
+    ui::LogError(L"O arquivo \"" + log + L"\" não pôde ser criado (erro " + WideDecimal(logError) +
                  L"): o compilador roda sem ele.");
   if (ran < 0)
-    ui::LogError(L"O compilador não pôde ser iniciado (erro " + std::to_wstring(startError) + L").");
+    ui::LogError(L"O compilador não pôde ser iniciado (erro " + WideDecimal(startError) + L").");
   else
-    ui::Log(L"O compilador terminou com o código " + std::to_wstring(exitCode) + L".");
+    ui::Log(L"O compilador terminou com o código " + WideDecimal(exitCode) + L".");
 }
 
 // A package source left as it was because it does not read as a package

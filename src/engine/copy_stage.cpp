@@ -83,7 +83,7 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
     return true;
   }
   ui::LogError(L"Falha ao copiar " + fileName + L" para \"" + target + L"\" (erro " +
-               std::to_wstring(::GetLastError()) + L").");
+               WideDecimal(::GetLastError()) + L").");
   return false;
 }
 
@@ -134,7 +134,7 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
     ui::LogError(L"O arquivo \"" + packageFile + L"\" não pôde ser lido.");
     return CopyOutcome::ArchiveError;
   }
-  ui::Log(std::to_wstring(count) + L" arquivos extraídos em \"" + work + L"\".");
+  ui::Log(WideDecimal(count) + L" arquivos extraídos em \"" + work + L"\".");
   if (cb.setProgress) cb.setProgress(0, count);
   switch (CheckInstallPath(job.installDir, FileNamesIn(work))) {
     case InstallPathCheck::Ok: break;

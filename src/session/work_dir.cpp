@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "components/lib_functions.h"
+#include "core/text_functions.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -41,7 +42,7 @@ std::wstring CreateWorkDir() {
   if (base.empty()) return {};
   bool parentsMade = false;
   for (int n = 0; n < kMaxWorkDirNumber;) {
-    std::wstring candidate = JoinPath(base, L"qrl" + std::to_wstring(n));
+    std::wstring candidate = JoinPath(base, L"qrl" + WideDecimal(n));
     if (::CreateDirectoryW(candidate.c_str(), nullptr)) return candidate;
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS) {

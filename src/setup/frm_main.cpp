@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/ide_versions.h"
 #include "core/path_shortening.h"
+#include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "session/earlier_install.h"
 #include "session/payload.h"
@@ -138,7 +139,7 @@ void TFrmMain::ReadIdeKey() {
     BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays
   else
     state.InstallDir = DefaultInstallDir(state.IdeVersion);
-  ui::Log(L"Delphi " + std::to_wstring(state.IdeVersion) + L": RootDir \"" + state.IdeRootDir +
+  ui::Log(L"Delphi " + WideDecimal(state.IdeVersion) + L": RootDir \"" + state.IdeRootDir +
           L"\"; destino " + (state.InstallDirFixed ? L"da instalação anterior" : L"padrão") + L" \"" +
           state.InstallDir + L"\".");
 }

@@ -7,6 +7,7 @@
 #include "components/qz_msg_dlg.h"
 #include "core/ide_versions.h"
 #include "core/running_ide.h"
+#include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "session/setup_state.h"
 #include "ui/control.h"
@@ -31,14 +32,14 @@ std::vector<ProcessImage> RunningIde(const SetupState& state) {
   for (ProcessImage& process : named) {
     if (process.path.empty())
       // Another user's process: it keeps that user's settings, not these.
-      ui::Log(L"Processo " + std::to_wstring(process.id) + L" de nome " + IdeExecutableName(state.IdeVersion) +
-              L": caminho ilegível (erro " + std::to_wstring(process.error) + L"); não conta.");
+      ui::Log(L"Processo " + WideDecimal(process.id) + L" de nome " + IdeExecutableName(state.IdeVersion) +
+              L": caminho ilegível (erro " + WideDecimal(process.error) + L"); não conta.");
     else
       process.path = Canonical(process.path);
   }
   const std::vector<ProcessImage> running = IdeProcesses(named, Canonical(program));
   for (const ProcessImage& process : running)
-    ui::Log(L"IDE em execução: " + process.path + L" (processo " + std::to_wstring(process.id) + L").");
+    ui::Log(L"IDE em execução: " + process.path + L" (processo " + WideDecimal(process.id) + L").");
   return running;
 }
 

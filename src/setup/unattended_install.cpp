@@ -123,7 +123,7 @@ std::optional<ExitCode> StartFromCommandLine() {
   if (options.log && !options.logFile.empty()) {
     unsigned long error = 0;
     if (!ui::SetupLog().Open(options.logFile, &error)) {
-      Report(L"LogNotCreated", {options.logFile, std::to_wstring(error)}, mtError);
+      Report(L"LogNotCreated", {options.logFile, WideDecimal(error)}, mtError);
       return ExitCode::BadSwitch;
     }
   }
@@ -150,9 +150,10 @@ void OpenDefaultLog() {
   if (temp.empty()) return;
   SYSTEMTIME now;
   ::GetLocalTime(&now);
-  wchar_t name[64];
-  ::swprintf(name, 64, L"qrlsetup-%04u%02u%02u-%02u%02u%02u-%lu.log", now.wYear, now.wMonth, now.wDay,
-             now.wHour, now.wMinute, now.wSecond, ::GetCurrentProcessId());
+  const std::wstring name = L"qrlsetup-" + WideDecimal(now.wYear, 4) + WideDecimal(now.wMonth, 2) +
+                           WideDecimal(now.wDay, 2) + L"-" + WideDecimal(now.wHour, 2) +
+                           WideDecimal(now.wMinute, 2) + WideDecimal(now.wSecond, 2) + L"-" +
+                           WideDecimal(::GetCurrentProcessId()) + L".log";
   // Without a log file the lines stay in memory: the installation goes on.
   log.Open(JoinPath(temp, name));
 }
@@ -198,8 +199,8 @@ ExitCode RunUnattendedInstall() {
 
 int FinishRun(ExitCode outcome) {
   const int code = ToInt(outcome);
-  const std::wstring key = L"Exit" + std::to_wstring(code);
-  ui::Log(Text(L"Outcome", {ui::ResString(key), std::to_wstring(code)}));
+  const std::wstring key = L"Exit" + WideDecimal(code);
+  ui::Log(Text(L"Outcome", {ui::ResString(key), WideDecimal(code)}));
   return code;
 }
 

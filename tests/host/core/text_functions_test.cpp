@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <string>
 
 namespace qrl {
@@ -147,6 +151,44 @@ TEST(Paths, JoinPathAddsOneBackslash) {
   EXPECT_EQ(JoinPath(L"", L"Comps.pkg"), L"\\Comps.pkg");
   EXPECT_EQ(JoinPath(L"C:\\", L"x"), L"C:\\x");
   EXPECT_EQ(JoinPath(L"dir", L""), L"dir\\");
+}
+
+// The library's own conversion is the reference for every integer type and
+// its extremes; padding as "%0Nd" gives it for the dates and times logged.
+TEST(Decimals, AsTheLibraryWritesThem) {
+  const long long signedCases[] = {0, 1, -1, 9, 10, -10, 99, 100, 12345, -98765, 2147483647LL,
+                                   -2147483647LL - 1, std::numeric_limits<long long>::max(),
+                                   std::numeric_limits<long long>::min()};
+  for (long long v : signedCases) {
+    EXPECT_EQ(Decimal(v), std::to_string(v)) << v;
+    if (v >= INT_MIN && v <= INT_MAX) {
+      EXPECT_EQ(Decimal(static_cast<int>(v)), std::to_string(static_cast<int>(v)));
+    }
+  }
+  const unsigned long long unsignedCases[] = {0, 7, 4294967295ULL, 4294967296ULL,
+                                              std::numeric_limits<unsigned long long>::max()};
+  for (unsigned long long v : unsignedCases) EXPECT_EQ(Decimal(v), std::to_string(v)) << v;
+  // A Windows error code of the DWORD kind is never shown as negative.
+  EXPECT_EQ(Decimal(static_cast<std::uint32_t>(0x80070005u)), "2147942405");
+  EXPECT_EQ(Decimal(static_cast<unsigned short>(65535)), "65535");
+  EXPECT_EQ(WideDecimal(-42), L"-42");
+  EXPECT_EQ(WideDecimal(std::numeric_limits<std::size_t>::max()),
+            std::wstring(std::to_wstring(std::numeric_limits<std::size_t>::max())));
+}
+
+TEST(Decimals, LeadingZerosUpToTheWidthAsked) {
+  struct Case {
+    int value, minDigits;
+  } cases[] = {{0, 1}, {0, 4}, {7, 2}, {2026, 4}, {12345, 3}, {5, 0}, {5, -3}, {999, 3}, {1000, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " in " << c.minDigits);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%0*d", c.minDigits < 1 ? 1 : c.minDigits, c.value);
+    EXPECT_EQ(Decimal(c.value, c.minDigits), expected);
+  }
+  // The sign does not count as a digit.
+  EXPECT_EQ(Decimal(-5, 3), "-005");
+  EXPECT_EQ(WideDecimal(3u, 2), L"03");
 }
 
 TEST(Dates, YearOfDate) {
