@@ -15,10 +15,11 @@
 // --detail: also each window of every wizard page and of the folder dialog
 // repainted alone ("window <name> <class> median"), slowest first:
 // where a full repaint's time goes.
-// Beside each, "<name>_bare" and "<name>_bare_children_<n>": a plain window of
-// the same size, alone and with n plain child windows (as many as the form
-// shows), repainted the same way: what the platform takes for that many
-// windows without any of the program's painting.
+// Beside each, "<name>_plain median min max cpu n": a plain copy of the same
+// n windows (the form and every window it shows, same sizes, places and
+// frames, each filling its area once), repainted the same way in alternating
+// blocks: what the platform takes for those windows without any of the
+// program's painting.
 // --add-skin: when the host form holds no skin manager, one with its default
 // settings is put on it before the other forms are created, as the host form
 // of the finished program holds one.
@@ -60,26 +61,35 @@ void Settle(int ms) {
   }
 }
 
-// Median, min and max of `repaints` full repaints of `window`, after three
-// untimed ones. False when a repaint leaves anything unpainted.
-bool TimeRepaints(const char* name, HWND window, int repaints) {
-  constexpr UINT kFull = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
-  for (int i = 0; i < 3; ++i) ::RedrawWindow(window, nullptr, nullptr, kFull);
+constexpr UINT kFullRepaint = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW;
+
+// Repaint times of one window, gathered over several blocks.
+struct Series {
   std::vector<double> ms;
+  double cpu = 0;  // processor time over every repaint of the series
+  void Print(const std::string& name, const std::string& extra = {}) const {
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("%s %.2f %.2f %.2f %.2f%s\n", name.c_str(), sorted[sorted.size() / 2], sorted.front(), sorted.back(),
+                cpu / double(sorted.size()), extra.c_str());
+  }
+};
+
+// `repaints` full repaints of `window` added to `series`. False when a
+// repaint leaves anything unpainted.
+bool TimeRepaints(const std::string& name, HWND window, int repaints, Series& series) {
   const double cpuBefore = CpuMs();
   for (int i = 0; i < repaints; ++i) {
     const double start = NowMs();
-    ::RedrawWindow(window, nullptr, nullptr, kFull);
+    ::RedrawWindow(window, nullptr, nullptr, kFullRepaint);
     ::GdiFlush();
-    ms.push_back(NowMs() - start);
+    series.ms.push_back(NowMs() - start);
     if (::GetUpdateRect(window, nullptr, FALSE)) {
-      std::fprintf(stderr, "%s: the repaint left a region unpainted\n", name);
+      std::fprintf(stderr, "%s: the repaint left a region unpainted\n", name.c_str());
       return false;
     }
   }
-  const double cpu = (CpuMs() - cpuBefore) / repaints;
-  std::sort(ms.begin(), ms.end());
-  std::printf("%s %.2f %.2f %.2f %.2f\n", name, ms[ms.size() / 2], ms.front(), ms.back(), cpu);
+  series.cpu += CpuMs() - cpuBefore;
   return true;
 }
 
@@ -122,10 +132,13 @@ void PrintWindowTimes(const char* prefix, HWND top, int repaints) {
   for (const auto& t : times) std::printf("window %s %s %.2f\n", prefix, t.name.c_str(), t.median);
 }
 
-// A reference for the platform's share: a plain window of the same outer
-// size, and the same with as many plain child windows as `like` shows, all
-// painting one solid rectangle each, repainted as the forms are.
-LRESULT CALLBACK BarePaint(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+// The platform's share: a plain copy of a form's window tree. Every window
+// the form shows, down to the controls of the current page, is copied as a
+// plain window of the same size, position, frame and clipping, which fills
+// its client area once per paint; graphic controls (labels, bevels, images)
+// are no windows and have no copy. What the program paints beyond that is its
+// own.
+LRESULT CALLBACK PlainPaint(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_ERASEBKGND) return 1;
   if (msg == WM_PAINT) {
     PAINTSTRUCT ps;
@@ -139,41 +152,85 @@ LRESULT CALLBACK BarePaint(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
   return ::DefWindowProcW(window, msg, wp, lp);
 }
 
-bool TimeBareWindows(const char* name, HWND like, int repaints) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = BarePaint;
-  wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"BenchBareWindow";
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  ::RegisterClassW(&wc);
-  RECT outer;
-  ::GetWindowRect(like, &outer);
-  std::vector<HWND> children;
-  ::EnumChildWindows(like, CollectWindow, reinterpret_cast<LPARAM>(&children));
-  const auto shown = std::count_if(children.begin(), children.end(), [](HWND w) { return ::IsWindowVisible(w); });
-  bool ok = true;
-  for (const bool withChildren : {false, true}) {
-    HWND top = ::CreateWindowExW(0, wc.lpszClassName, L"bare", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN,
-                                 outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
-    if (withChildren) {
-      // Tiles of the client area, one per shown window of the form.
-      RECT client;
-      ::GetClientRect(top, &client);
-      const int columns = 8, rows = static_cast<int>((shown + columns - 1) / columns);
-      const int w = client.right / columns, h = rows ? client.bottom / rows : 0;
-      for (int i = 0; i < shown; ++i)
-        ::CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (i % columns) * w,
-                          (i / columns) * h, w - 2, h - 2, top, nullptr, wc.hInstance, nullptr);
-    }
-    ::ShowWindow(top, SW_SHOWNOACTIVATE);
-    ::UpdateWindow(top);
-    Settle(100);
-    const std::string label = std::string(name) + (withChildren ? "_bare_children_" + std::to_string(shown) : "_bare");
-    ok = TimeRepaints(label.c_str(), top, repaints) && ok;
-    ::DestroyWindow(top);
+const wchar_t* PlainClass() {
+  static const wchar_t* name = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainPaint;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"BenchPlainWindow";
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    ::RegisterClassW(&wc);
+    return wc.lpszClassName;
+  }();
+  return name;
+}
+
+constexpr LONG kFrameStyles = WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+constexpr LONG kFrameExStyles = WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+
+// Copies the shown children of `real` under `copy`, keeping their order;
+// returns how many windows were made.
+int CopyChildren(HWND real, HWND copy) {
+  int made = 0;
+  for (HWND child = ::GetWindow(real, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    RECT r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(HWND_DESKTOP, real, reinterpret_cast<POINT*>(&r), 2);
+    const LONG style = (::GetWindowLongW(child, GWL_STYLE) & kFrameStyles) | WS_CHILD | WS_VISIBLE;
+    const LONG exStyle = ::GetWindowLongW(child, GWL_EXSTYLE) & kFrameExStyles;
+    HWND plain = ::CreateWindowExW(exStyle, PlainClass(), L"", style, r.left, r.top, r.right - r.left,
+                                   r.bottom - r.top, copy, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (!plain) continue;
+    // The real siblings come top first: each copy goes below those made before.
+    ::SetWindowPos(plain, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    made += 1 + CopyChildren(child, plain);
   }
-  return ok;
+  return made;
+}
+
+// A hidden plain copy of the top-level window `real` and its shown children,
+// over the same place on the screen; `windows` counts them all.
+HWND MakePlainCopy(HWND real, int& windows) {
+  RECT outer;
+  ::GetWindowRect(real, &outer);
+  const LONG style = (::GetWindowLongW(real, GWL_STYLE) & (kFrameStyles | WS_CAPTION | WS_SYSMENU)) | WS_POPUP;
+  const LONG exStyle = ::GetWindowLongW(real, GWL_EXSTYLE) & kFrameExStyles;
+  HWND copy = ::CreateWindowExW(exStyle, PlainClass(), L"plain", style, outer.left, outer.top,
+                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+  windows = copy ? 1 + CopyChildren(real, copy) : 0;
+  return copy;
+}
+
+// `repaints` full repaints of `real` and as many of its plain copy, in
+// alternating blocks so that both share the machine's load: the copy is
+// shown over the real window for its blocks and hidden for the real one's.
+// Prints "<name> ..." and "<name>_plain ... <windows>".
+bool TimeBesidePlain(const std::string& name, HWND real, int repaints) {
+  int windows = 0;
+  HWND copy = MakePlainCopy(real, windows);
+  if (!copy) return false;
+  constexpr int kBlocks = 5;
+  Series own, plain;
+  bool ok = true;
+  for (int block = 0; block < kBlocks && ok; ++block) {
+    const int count = repaints / kBlocks + (block < repaints % kBlocks ? 1 : 0);
+    ::ShowWindow(copy, SW_HIDE);
+    Settle(50);
+    for (int i = 0; i < 3 && block == 0; ++i) ::RedrawWindow(real, nullptr, nullptr, kFullRepaint);
+    ok = TimeRepaints(name, real, count, own);
+    ::SetWindowPos(copy, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    Settle(50);
+    for (int i = 0; i < 3 && block == 0; ++i) ::RedrawWindow(copy, nullptr, nullptr, kFullRepaint);
+    ok = ok && TimeRepaints(name + "_plain", copy, count, plain);
+  }
+  ::DestroyWindow(copy);
+  Settle(50);
+  if (!ok) return false;
+  own.Print(name);
+  plain.Print(name + "_plain", " " + std::to_string(windows));
+  return true;
 }
 
 qrl::TQzSkinPlus* FindSkin(qrl::ui::Component& owner) {
@@ -263,11 +320,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int page = 0; page < 5 && ok; ++page) {
     wizard.PgCtrl->SetActivePageIndex(page);
     Settle(100);
-    ok = TimeRepaints(pageNames[page], wizard.Handle(), repaints);
+    ok = TimeBesidePlain(pageNames[page], wizard.Handle(), repaints);
   }
-  wizard.PgCtrl->SetActivePageIndex(0);
-  Settle(100);
-  if (ok) ok = TimeBareWindows("wizard", wizard.Handle(), repaints);
   for (int page = 0; page < 5 && ok && detail; ++page) {
     wizard.PgCtrl->SetActivePageIndex(page);
     Settle(100);
@@ -279,8 +333,7 @@ int wmain(int argc, wchar_t** argv) {
   folder.Prepare(state.InstallDir);
   folder.Show();
   Settle(300);
-  if (ok) ok = TimeRepaints("folder_dialog", folder.Handle(), repaints);
-  if (ok) ok = TimeBareWindows("folder_dialog", folder.Handle(), repaints);
+  if (ok) ok = TimeBesidePlain("folder_dialog", folder.Handle(), repaints);
   if (ok && detail) PrintWindowTimes("folder_dialog", folder.Handle(), repaints);
   folder.Hide();
 

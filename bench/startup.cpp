@@ -9,6 +9,9 @@
 //   wizard_visible     the wizard
 //   bare_visible       the bare program's window
 //   bare_dlls_visible  the bare program's window, the setup's DLLs loaded
+//   own_share          the setup's own share of each round: wizard_visible
+//                      minus the host form's 500 ms timer minus that round's
+//                      bare_visible
 // The ended setup's work folder is removed after each round.
 //
 //   bench_startup.exe ROUNDS SETUP.exe WIZARD_CAPTION
@@ -136,7 +139,9 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t self[MAX_PATH];
   ::GetModuleFileNameW(nullptr, self, MAX_PATH);
 
-  std::vector<double> host, wizard, bare, bareDlls;
+  // The host form's timer: laid down, not the program's own time.
+  constexpr double kHostTimerMs = 500;
+  std::vector<double> host, wizard, bare, bareDlls, own;
   // One unmeasured start of each first: the first start after a build loads
   // the program from disk.
   for (int round = -1; round < rounds; ++round) {
@@ -153,10 +158,12 @@ int wmain(int argc, wchar_t** argv) {
     wizard.push_back(setupTimes.wanted);
     bare.push_back(bareTimes.wanted);
     bareDlls.push_back(bareDllsTimes.wanted);
+    own.push_back(setupTimes.wanted - kHostTimerMs - bareTimes.wanted);
   }
   qrl::bench::PrintSeries("host_visible", host);
   qrl::bench::PrintSeries("wizard_visible", wizard);
   qrl::bench::PrintSeries("bare_visible", bare);
   qrl::bench::PrintSeries("bare_dlls_visible", bareDlls);
+  qrl::bench::PrintSeries("own_share", own);
   return 0;
 }
