@@ -1,9 +1,10 @@
 // What the benchmark programs share: the clock, the process's processor time,
-// the rounds argument, the "name median min max" line, starting a program and
-// looking for its windows. Each program keeps only its own measurement.
+// the rounds argument, the "name median min max" line, starting a program,
+// sampling its peak working set and looking for its windows. Each program keeps only its own measurement.
 #pragma once
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,22 @@ inline bool StartProgram(const std::wstring& program, const std::wstring& argume
   ::CloseHandle(info.hThread);
   return true;
 }
+
+// The peak working set of another process, read while it runs: under Wine an
+// ended process's counters cannot be read, and the peak is a high-water
+// mark, so the last sample holds all but the last moments. Link psapi.
+struct PeakWorkingSet {
+  SIZE_T peak = 0;
+  int samples = 0;
+  void Sample(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (::GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+      peak = std::max(peak, counters.PeakWorkingSetSize);
+      ++samples;
+    }
+  }
+};
 
 struct WindowSearch {
   DWORD process;

@@ -9,7 +9,6 @@
 //   bench_peak_memory.exe PROGRAM.exe
 // Prints "peak_bytes N exit C samples S".
 #include <windows.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,16 +27,8 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "cannot start the program (error %lu)\n", ::GetLastError());
     return 1;
   }
-  SIZE_T peak = 0;
-  int samples = 0;
-  auto sample = [&] {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (::GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
-      peak = std::max(peak, counters.PeakWorkingSetSize);
-      ++samples;
-    }
-  };
+  qrl::bench::PeakWorkingSet counters;
+  auto sample = [&] { counters.Sample(process.hProcess); };
   // 20 ms between samples: cheap for a loaded machine, fine enough for a
   // high-water mark.
   bool windowShown = false;
@@ -56,11 +47,11 @@ int wmain(int argc, wchar_t** argv) {
   ::GetExitCodeProcess(process.hProcess, &exitCode);
   ::CloseHandle(process.hProcess);
   if (windowShown) {
-    std::printf("peak_bytes %llu exit window samples %d\n", static_cast<unsigned long long>(peak),
-                samples);
+    std::printf("peak_bytes %llu exit window samples %d\n", static_cast<unsigned long long>(counters.peak),
+                counters.samples);
   } else {
-    std::printf("peak_bytes %llu exit %lu samples %d\n", static_cast<unsigned long long>(peak),
-                exitCode, samples);
+    std::printf("peak_bytes %llu exit %lu samples %d\n", static_cast<unsigned long long>(counters.peak),
+                exitCode, counters.samples);
   }
-  return samples > 0 ? 0 : 1;
+  return counters.samples > 0 ? 0 : 1;
 }

@@ -12,9 +12,7 @@
 //   exit C           its exit code
 //   samples S        how many times the counters were read
 #include <windows.h>
-#include <psapi.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -53,24 +51,15 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   ::CloseHandle(process.hThread);
-  SIZE_T peak = 0;
-  int samples = 0;
-  auto sample = [&] {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (::GetProcessMemoryInfo(process.hProcess, &counters, sizeof counters)) {
-      peak = std::max(peak, counters.PeakWorkingSetSize);
-      ++samples;
-    }
-  };
+  qrl::bench::PeakWorkingSet counters;
   // The wait returns as soon as the process ends: sampling adds nothing to
   // the time measured.
-  while (::WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) sample();
+  while (::WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT) counters.Sample(process.hProcess);
   const double wall = qrl::bench::NowMs() - start;
   DWORD exitCode = 0;
   ::GetExitCodeProcess(process.hProcess, &exitCode);
   ::CloseHandle(process.hProcess);
   std::printf("wall_ms %.1f\npeak_bytes %llu\nexit %lu\nsamples %d\n", wall,
-              static_cast<unsigned long long>(peak), exitCode, samples);
+              static_cast<unsigned long long>(counters.peak), exitCode, counters.samples);
   return 0;
 }
