@@ -24,24 +24,15 @@ display_name() {
   esac
 }
 
-# pack_setup VERSION [VARIANT]: the demo library as the setup for VERSION, its
-# package files named for that version; VARIANT "fill" adds many small
-# design units (a copy long enough to interrupt), "badcfg" a runtime
-# configuration with a switch that cannot be filled. Echoes the setup's path.
-pack_setup() {
-  local v="$1" variant="${2:-plain}" out lib f
-  out="$packs/setup-$v-$variant.exe"
-  if [ -f "$out" ] && [ "$out" -nt "$E2E_BUILD/setup.exe" ] && [ "$out" -nt "$0" ]; then
-    echo "$out"
-    return
-  fi
-  # Made under names of this process and moved into place at once: cases
-  # running side by side may pack the same setup.
-  lib="$packs/lib-$v-$variant.$$"
+# make_library VERSION VARIANT DIR: the demo library in DIR, its package
+# files named for VERSION, and its descriptor in DIR.inf. VARIANT "fill" adds
+# many small design units (a copy long enough to interrupt), "badcfg" a
+# runtime configuration with a switch that cannot be filled, "plain" nothing.
+make_library() {
+  local v="$1" variant="$2" lib="$3" f name
   rm -rf "$lib"
   mkdir -p "$lib"
   for f in "$E2E_SOURCE"/demo/library/*; do
-    local name
     name="$(basename "$f" | sed "s/QRLLib140/QRLLib${v}0/; s/QRLDsg140/QRLDsg${v}0/")"
     sed "s/QRLLib140/QRLLib${v}0/g; s/QRLDsg140/QRLDsg${v}0/g" "$f" >"$lib/$name"
   done
@@ -52,6 +43,21 @@ pack_setup() {
   badcfg) printf -- '-LE"%%s"\r\n-LN"%%s"\r\n-K%%d\r\n' >"$lib/QRLLib${v}0.cfg" ;;
   esac
   sed "s/^Version=.*/Version=$v/" "$E2E_SOURCE/demo/Instalar.inf" >"$lib.inf"
+}
+
+# pack_setup VERSION [VARIANT]: the library of make_library as the setup for
+# VERSION. Echoes the setup's path.
+pack_setup() {
+  local v="$1" variant="${2:-plain}" out lib
+  out="$packs/setup-$v-$variant.exe"
+  if [ -f "$out" ] && [ "$out" -nt "$E2E_BUILD/setup.exe" ] && [ "$out" -nt "$0" ]; then
+    echo "$out"
+    return
+  fi
+  # Made under names of this process and moved into place at once: cases
+  # running side by side may pack the same setup.
+  lib="$packs/lib-$v-$variant.$$"
+  make_library "$v" "$variant" "$lib"
   local host_pack="$E2E_SOURCE/build/host/qrlpack"
   if [ -x "$host_pack" ]; then
     "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$lib.exe" "$lib" \

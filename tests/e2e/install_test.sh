@@ -290,7 +290,8 @@ signed)
   openssl req -x509 -newkey rsa:2048 -nodes -keyout "$keys/key.pem" -out "$keys/cert.pem" -days 2 \
     -subj "/CN=QRL Library test vendor/O=Vantora" >"$keys/openssl.log" 2>&1 || e2e_fail "openssl: $(cat "$keys/openssl.log")"
   plain="$(pack_setup 14)"
-  lib="$packs/lib-14-plain"
+  lib="$work/lib-14"
+  make_library 14 plain "$lib"
   setup="$work/setup-signed.exe"
   "$host_pack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$lib.inf" --out "$setup" \
     --sign-cert "$keys/cert.pem" --sign-key "$keys/key.pem" "$lib" >/dev/null || e2e_fail "qrlpack build --sign-cert"

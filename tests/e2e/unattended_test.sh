@@ -227,8 +227,8 @@ exitcodes)
   expect_code 3 "no IDE"
   expect_log "O Delphi 2010 parece não estar corretamente instalado neste computador."
   # A descriptor naming no IDE version the setup knows: 1.
-  lib="$packs/lib-14-plain"
-  sed 's/^Version=.*/Version=13/' "$lib.inf" >"$work/bad.inf"
+  lib="$E2E_SOURCE/demo/library"
+  sed 's/^Version=.*/Version=13/' "$E2E_SOURCE/demo/Instalar.inf" >"$work/bad.inf"
   "$E2E_SOURCE/build/host/qrlpack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$work/bad.inf" \
     --out "$work/bad.exe" "$lib" >/dev/null || e2e_fail "qrlpack"
   run_quietly "$work/bad.exe" /VERYSILENT "/LOG=$log_win"
