@@ -35,7 +35,7 @@ std::vector<std::wstring> SplitCommandLine(std::wstring_view line) {
 
 namespace {
 
-enum class Switch { Silent, VerySilent, SuppressMsgBoxes, Dir, Components, Log, Help, Uninstall };
+enum class Switch { Silent, VerySilent, SuppressMsgBoxes, Dir, Components, Log, Help, Uninstall, SecondPhase };
 
 struct SwitchInfo {
   const wchar_t* name;
@@ -54,6 +54,7 @@ constexpr SwitchInfo kSwitches[] = {
     {L"?", Switch::Help, false, false},
     {L"HELP", Switch::Help, false, false},
     {L"UNINSTALL", Switch::Uninstall, false, false},
+    {L"SECONDPHASE", Switch::SecondPhase, true, true},
 };
 
 const SwitchInfo* FindSwitch(std::wstring_view name) {
@@ -117,6 +118,7 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
       case Switch::Help: options.help = true; break;
       case Switch::Uninstall: options.uninstall = true; break;
       case Switch::Dir: options.dir = value; break;
+      case Switch::SecondPhase: options.secondPhase = value; break;
       case Switch::Components: {
         std::vector<std::wstring> names = SplitNames(value);
         if (names.empty()) {
@@ -132,6 +134,8 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
         break;
     }
   }
+  if (!options.secondPhase.empty() && !options.uninstall)
+    refuse(L"O parâmetro /SECONDPHASE só se aplica à desinstalação.");
   return parsed;
 }
 

@@ -23,6 +23,9 @@ struct SetupOptions {
   // /LOG alone asks for the default log file; /LOG="file" names one.
   bool log = false;
   std::wstring logFile;
+  // Set only on the uninstaller's copy in the temporary folder, by the
+  // uninstaller that started it (see core/uninstall_plan.h).
+  std::wstring secondPhase;
 
   bool Unattended() const { return mode != SetupMode::Wizard; }
 };

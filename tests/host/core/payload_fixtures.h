@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,15 @@ inline std::string SampleDescriptor() {
   return "[SETUP]\r\nVersion=14\r\nPackage=Personalizado\r\nPkgFile=Comps.pkg\r\n\r\n"
          "[COMPONENTS]\r\nCount=1\r\nSource=1\r\nFiles=XDemoGrd;\r\nNames=TXDemoGrdView;\r\n"
          "Palletes=Add;\r\n";
+}
+
+// Reads a file held in memory, as the payload readers read a file.
+inline auto BytesOf(const std::string& file) {
+  return [&file](std::uint64_t offset, unsigned char* out, std::size_t size) {
+    if (offset > file.size() || size > file.size() - offset) return false;
+    std::memcpy(out, file.data() + offset, size);
+    return true;
+  };
 }
 
 }  // namespace qrl::testing

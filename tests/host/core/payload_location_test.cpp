@@ -17,13 +17,7 @@ using testing::SetSecurityDirectory;
 using testing::Signed;
 using testing::Trailer;
 
-ReadBytesAt From(const std::string& file) {
-  return [&file](std::uint64_t offset, unsigned char* out, std::size_t size) {
-    if (offset > file.size() || size > file.size() - offset) return false;
-    std::memcpy(out, file.data() + offset, size);
-    return true;
-  };
-}
+ReadBytesAt From(const std::string& file) { return testing::BytesOf(file); }
 
 std::optional<PayloadRegion> Region(const std::string& file, std::string* error = nullptr) {
   return FindPayloadRegion(file.size(), From(file), error);
