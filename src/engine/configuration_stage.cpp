@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "components/lib_functions.h"
 #include "components/reg_manager.h"
 #include "core/compile_command.h"
@@ -10,8 +12,12 @@
 #include "core/ide_versions.h"
 #include "core/package_source.h"
 #include "core/registration.h"
+#include "core/setup_options.h"
+#include "core/sha256.h"
 #include "core/text_functions.h"
 #include "core/user_path.h"
+#include "engine/install_recorder.h"
+#include "engine/machine_state.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -52,11 +58,13 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
     TextToAnsi(line, &lossless);
     if (!lossless) throw EngineError("text not representable in the ANSI code page for", path);
   }
+  const bool existed = ui::FileExists(path);
   ui::SafeFileWriter writer(path);
   const std::string bytes = EncodeTextLines(lines);
   writer.Write(bytes.data(), bytes.size());
   if (!writer.Commit()) throw EngineError("cannot save", path, writer.error());
   ui::Log(L"Gravado: " + path);
+  if (Recorder().Recording()) Recorder().FileWritten(path, bytes.size(), Sha256Hex(bytes), existed);
 }
 
 // A value's data as the log shows it.
@@ -70,19 +78,27 @@ std::wstring DescribeValue(TQzRegManager& reg, const std::wstring& subkey, const
 }
 
 // Every registry value the stage writes goes through here, logged with the
-// data it replaces. `expand` stores it as REG_EXPAND_SZ. True when the value
-// holds the data afterwards: a key that the user may not write to is not
-// even opened, and the manager says nothing.
+// data it replaces and noted in the installation record: the data before (or
+// that there was none), the data after and the keys the write made. A list
+// value (";"-separated entries the setup adds to) is undone entry by entry.
+// `expand` stores it as REG_EXPAND_SZ. True when the value holds the data
+// afterwards: a key that the user may not write to is not even opened, and
+// the manager says nothing.
 bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
-                const std::wstring& value, bool expand = false) {
+                const std::wstring& value, ValueKind kind = ValueKind::Whole, bool expand = false) {
   const std::wstring before = DescribeValue(reg, subkey, name);
+  const RegRoot root = reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+  std::wstring key = reg.GetKeyPath(subkey);
+  while (!key.empty() && key.front() == L'\\') key.erase(0, 1);
+  InstallRecorder& recorder = Recorder();
+  const bool recording = recorder.Recording();
+  const std::optional<RegData> old = recording ? ReadRegData(root, key, name) : std::nullopt;
+  const std::vector<std::wstring> missing = recording ? MissingKeys(root, key) : std::vector<std::wstring>();
   if (expand)
     reg.WriteExpandString(subkey, name, value);
   else
     reg.WriteString(subkey, name, value);
-  const wchar_t* root =
-      reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? L"HKEY_LOCAL_MACHINE\\" : L"HKEY_CURRENT_USER\\";
-  const std::wstring where = L"Registro: " + std::wstring(root) + reg.GetKeyPath(subkey) + L" \"" + name + L"\"";
+  const std::wstring where = L"Registro: " + RootName(root) + L"\\" + key + L" \"" + name + L"\"";
   const bool stored =
       reg.ValueType(subkey, name) == (expand ? ui::RegDataType::ExpandString : ui::RegDataType::String) &&
       (expand ? reg.ReadExpandString(subkey, name, L"") : reg.ReadString(subkey, name, L"")) == value;
@@ -91,6 +107,18 @@ bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstri
     return false;
   }
   ui::Log(where + L" = \"" + value + L"\"" + (expand ? L" (REG_EXPAND_SZ)" : L"") + L" (antes: " + before + L").");
+  if (!recording) return true;
+  const std::optional<RegData> now = ReadRegData(root, key, name);
+  if (!now) return true;
+  recorder.KeysMade(root, missing);
+  RecordedValue recorded;
+  recorded.root = root;
+  recorded.key = key;
+  recorded.name = name;
+  recorded.kind = kind;
+  recorded.before = old;
+  recorded.after = *now;
+  recorder.ValueWritten(std::move(recorded));
   return true;
 }
 
@@ -141,6 +169,32 @@ TQzRootKeys RootOf(RegistryRoot root) {
                                             : TQzRootKeys::HKeyCurrentUser;
 }
 
+RegRoot RecordRoot(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+}
+
+// The IDE's managers make every key they open, reads included; so the keys a
+// step may open that were missing before it and exist after it are the
+// setup's, removed again by the uninstaller once empty.
+class KeysMadeWatch {
+ public:
+  KeysMadeWatch() = default;
+  explicit KeysMadeWatch(std::initializer_list<std::pair<RegRoot, std::wstring>> keys) { Add(keys); }
+  void Add(std::initializer_list<std::pair<RegRoot, std::wstring>> keys) {
+    if (!Recorder().Recording()) return;
+    for (const auto& [root, key] : keys)
+      for (std::wstring& missing : MissingKeys(root, key)) missing_.emplace_back(root, std::move(missing));
+  }
+  ~KeysMadeWatch() {
+    for (const auto& [root, key] : missing_) Recorder().KeysMade(root, {key});
+  }
+  KeysMadeWatch(const KeysMadeWatch&) = delete;
+  KeysMadeWatch& operator=(const KeysMadeWatch&) = delete;
+
+ private:
+  std::vector<std::pair<RegRoot, std::wstring>> missing_;
+};
+
 // The component that holds the macro's source value for a version.
 TQzRegManager& MacroSourceManager(const StageRegistry& registry, int version) {
   switch (OutputDirRoutineFor(version)) {
@@ -163,7 +217,11 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
   if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
   std::wstring source;
+  KeysMadeWatch watch;
+  for (const std::wstring& subkey : plan.librarySubkeys)
+    watch.Add({{RegRoot::CurrentUser, plan.ideKey + L"\\" + subkey}});
   if (!plan.usesIdeRootDir) {
+    watch.Add({{RecordRoot(plan.macroSource.root), plan.macroSource.key}});
     TQzRegManager& manager = MacroSourceManager(registry, choice.version);
     manager.SetRootKey(RootOf(plan.macroSource.root));
     manager.SetKey(plan.macroSource.key);
@@ -183,6 +241,47 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
       choice.installDir);
   ui::Log(L"Pastas de saída: pacotes \"" + dirs.dplOutputDir + L"\", símbolos \"" + dirs.dcpOutputDir + L"\".");
   return dirs;
+}
+
+// The files of some folders with their sizes and dates, to tell what the
+// compiler wrote there.
+using FolderListing = std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>>;
+
+std::vector<std::wstring> CompilerFolders(const InstallChoice& choice, const OutputDirs& dirs) {
+  std::vector<std::wstring> folders;
+  for (const std::wstring& folder : {choice.installDir, dirs.dplOutputDir, dirs.dcpOutputDir}) {
+    if (folder.empty()) continue;
+    bool seen = false;
+    for (const std::wstring& f : folders) seen = seen || SameFolder(f, folder);
+    if (!seen) folders.push_back(folder);
+  }
+  return folders;
+}
+
+FolderListing ListFiles(const std::vector<std::wstring>& folders) {
+  FolderListing files;
+  for (const std::wstring& folder : folders) {
+    WIN32_FIND_DATAW found;
+    ui::UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &found));
+    if (!find) continue;
+    do {
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+      files[JoinPath(folder, found.cFileName)] = {
+          (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+          (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime};
+    } while (::FindNextFileW(find.get(), &found));
+  }
+  return files;
+}
+
+// Notes every file the compiler made or changed in the folders.
+void RecordCompilerOutput(const std::vector<std::wstring>& folders, const FolderListing& before) {
+  for (const auto& [path, stamp] : ListFiles(folders)) {
+    const auto old = before.find(path);
+    if (old != before.end() && old->second == stamp) continue;
+    const std::string digest = FileDigest(path);
+    if (!digest.empty()) Recorder().FileWritten(path, stamp.first, digest, old != before.end());
+  }
 }
 
 // Runs one package through the compiler in the installation folder; the
@@ -262,8 +361,11 @@ void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs) {
 
 OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
   dirs = EnsureOutputDirs(std::move(dirs), installDir);
-  ui::CreateFolderTree(dirs.dplOutputDir);
-  ui::CreateFolderTree(dirs.dcpOutputDir);
+  for (const std::wstring* folder : {&dirs.dplOutputDir, &dirs.dcpOutputDir}) {
+    const auto made = Recorder().Recording() ? MissingFolders(*folder) : std::vector<std::wstring>();
+    ui::CreateFolderTree(*folder);
+    Recorder().FoldersMade(made);
+  }
   return dirs;
 }
 
@@ -308,9 +410,12 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   const bool hasShortForm = !shortPath.empty();
   const std::wstring program = hasShortForm ? shortPath : compiler;
 
+  const std::vector<std::wstring> outputFolders = CompilerFolders(choice, dirs);
+  const FolderListing filesBefore = Recorder().Recording() ? ListFiles(outputFolders) : FolderListing();
   RunCompiler(choice, program, hasShortForm, PackageKind::Runtime);
   if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
     RunCompiler(choice, program, hasShortForm, PackageKind::Design);
+  if (Recorder().Recording()) RecordCompilerOutput(outputFolders, filesBefore);
   if (delay) delay(1500);
   const bool ok = CompilationSucceeded(before, FileAgeOf(package));
   if (ok)
@@ -325,6 +430,11 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   const int v = choice.version;
   TQzRegManager& reg = registry.RegMan;
   UseIdeKey(reg, v);
+  const std::wstring ideKey = IdeKeyPath(v);
+  KeysMadeWatch watch({{RegRoot::CurrentUser, ideKey + L"\\" + kKnownPackagesSubkey},
+                       {RegRoot::CurrentUser, ideKey + L"\\" + kPaletteSubkey},
+                       {RegRoot::LocalMachine, ideKey}});
+  for (const std::wstring& subkey : SearchPathKeys(v)) watch.Add({{RegRoot::CurrentUser, ideKey + L"\\" + subkey}});
 
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
   if (ui::FileExists(runtime)) WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
@@ -334,7 +444,7 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {
     const auto merged = MergeSearchPath(reg.ReadString(subkey, SearchPathNames(v), L""), entry);
-    if (merged) WriteValue(reg, subkey, SearchPathNames(v), *merged);
+    if (merged) WriteValue(reg, subkey, SearchPathNames(v), *merged, ValueKind::List);
   }
 
   std::vector<PaletteComponent> components;
@@ -350,7 +460,7 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
     const std::wstring name = PaletteValueName(suffix);
     const std::wstring value =
         BuildPaletteValue(reg.ReadString(kPaletteSubkey, name, L""), suffix, v, components);
-    if (!value.empty()) WriteValue(reg, kPaletteSubkey, name, value);
+    if (!value.empty()) WriteValue(reg, kPaletteSubkey, name, value, ValueKind::List);
   }
 
   // The wizard keeps this folder on the next run. A standard user may not
@@ -399,7 +509,8 @@ std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
       return {};
     case UserPathAction::NoFolder: return {};
   }
-  WriteValue(user, L"", kPathValueName, plan.newValue.text, plan.newValue.type == PathValueType::ExpandString);
+  WriteValue(user, L"", kPathValueName, plan.newValue.text, ValueKind::List,
+             plan.newValue.type == PathValueType::ExpandString);
   BroadcastEnvironmentChange();
   ui::Log(L"PATH: \"" + folder + L"\" incluída no PATH do usuário; os programas abertos depois da instalação a encontram.");
   return folder;

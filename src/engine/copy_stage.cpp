@@ -4,8 +4,11 @@
 
 #include "core/copy_rules.h"
 #include "core/install_path_check.h"
+#include "core/sha256.h"
 #include "core/text_functions.h"
 #include "core/unit_name_index.h"
+#include "engine/install_recorder.h"
+#include "engine/machine_state.h"
 #include "session/cab_files.h"
 #include "session/work_dir.h"
 #include "ui/file_io.h"
@@ -78,8 +81,13 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
-  if (ui::CopyFileSafely(JoinPath(sourceDir, fileName), target)) {
+  InstallRecorder& recorder = Recorder();
+  const bool recording = recorder.Recording();
+  const bool existed = recording && FileSizeOf(target).has_value();
+  Sha256 digest;
+  if (ui::CopyFileSafely(JoinPath(sourceDir, fileName), target, recording ? &digest : nullptr)) {
     ui::Log(L"Copiado: " + target);
+    if (recording) recorder.FileWritten(target, FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
     return true;
   }
   ui::LogError(L"Falha ao copiar " + fileName + L" para \"" + target + L"\" (erro " +
@@ -99,7 +107,9 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   const std::wstring source = WithSlash(sourceDir);
   const std::wstring dest = WithSlash(destDir);
   ui::CreateFolderTree(source);
+  const std::vector<std::wstring> made = Recorder().Recording() ? MissingFolders(dest) : std::vector<std::wstring>();
   ui::CreateFolderTree(dest);
+  Recorder().FoldersMade(made);
 
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));

@@ -11,6 +11,7 @@
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "engine/frm_inst_manual.h"
+#include "engine/install_recorder.h"
 #include "session/setup_state.h"
 #include "ui/application.h"
 #include "ui/file_io.h"
@@ -110,6 +111,7 @@ void TFrmConfig::RunStage() {
     ui::LogError(L"Erro desconhecido na configuração.");
     MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
   }
+  Recorder().Save();
   if (!quiet_) Hide();
   state.SkipQuitConfirm = true;
   if (ConfigOk) {

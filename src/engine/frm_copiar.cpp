@@ -1,5 +1,7 @@
 #include "engine/frm_copiar.h"
 
+#include "core/ide_versions.h"
+#include "engine/install_recorder.h"
 #include "session/setup_state.h"
 #include "ui/application.h"
 #include "ui/gdi/text_measure.h"
@@ -75,7 +77,10 @@ bool TFrmCopiar::CopyComponentFile(const std::wstring& SourceDir, const std::wst
 ui::ModalResult TFrmCopiar::RunStage(bool quiet) {
   SetupState& state = GetSetupState();
   ui::Log(L"Cópia dos arquivos para \"" + state.InstallDir + L"\".");
+  Recorder().Begin(state.IdeVersion, IdeDisplayName(state.IdeVersion), state.InstallDir);
   const CopyOutcome outcome = RunCopyStage(MakeJob(quiet), state.PackageFile);
+  // Whatever was copied can be removed again, even after a failure.
+  Recorder().Save();
   state.Outcome = CopyExitCode(outcome);
   const std::wstring message = CopyOutcomeMessage(outcome);
   if (!message.empty()) MsgDlg1->MsgError(message);

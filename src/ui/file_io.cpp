@@ -2,6 +2,7 @@
 
 #include "core/encoding.h"
 #include "core/safe_temp_name.h"
+#include "core/sha256.h"
 #include "ui/handles.h"
 #include "ui/write_faults.h"
 
@@ -193,7 +194,7 @@ bool WriteFileSafely(const std::wstring& target, std::string_view bytes) {
   return writer.Commit();
 }
 
-bool CopyFileSafely(const std::wstring& source, const std::wstring& target) {
+bool CopyFileSafely(const std::wstring& source, const std::wstring& target, Sha256* digest) {
   UniqueFile in(::CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!in) return false;
@@ -211,6 +212,7 @@ bool CopyFileSafely(const std::wstring& source, const std::wstring& target) {
     if (!::ReadFile(in.get(), buffer.get(), static_cast<DWORD>(bufferSize), &got, nullptr)) return false;
     if (got == 0) break;
     writer.Write(buffer.get(), got);
+    if (digest) digest->Update(buffer.get(), got);
   }
   return writer.Commit();
 }

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+namespace qrl {
+class Sha256;
+}
+
 namespace qrl::ui {
 
 // The text of a failure that concerns a path: `what "path" (error code)`,
@@ -93,7 +97,8 @@ bool WriteFileSafely(const std::wstring& target, std::string_view bytes);
 
 // `source` copied over `target` in large blocks; false (old target whole) when
 // the source cannot be read or the target cannot be written or replaced.
-bool CopyFileSafely(const std::wstring& source, const std::wstring& target);
+// With `digest`, every byte written is also given to it.
+bool CopyFileSafely(const std::wstring& source, const std::wstring& target, Sha256* digest = nullptr);
 
 // The file's bytes; throws FileError when it cannot be opened or read, or
 // when it is larger than `maxSize` (a caller that expects a small text says

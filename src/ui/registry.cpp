@@ -155,6 +155,29 @@ int Registry::ReadBinaryData(const std::wstring& name, void* buffer, int size) c
   return static_cast<int>(got);
 }
 
+std::optional<RegData> Registry::ReadData(const std::wstring& name) const {
+  if (!key_) return std::nullopt;
+  for (int attempt = 0; attempt < 4; ++attempt) {  // the value may grow between the two calls
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+      return std::nullopt;
+    RegData data{type, std::string(size, '\0')};
+    DWORD got = size;
+    const LONG r = ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type,
+                                      reinterpret_cast<BYTE*>(data.bytes.data()), &got);
+    if (r == ERROR_MORE_DATA) continue;
+    if (r != ERROR_SUCCESS) return std::nullopt;
+    data.type = type;
+    data.bytes.resize(got);
+    return data;
+  }
+  return std::nullopt;
+}
+
+void Registry::WriteData(const std::wstring& name, const RegData& data) {
+  Write(name, data.type, data.bytes.data(), static_cast<DWORD>(data.bytes.size()));
+}
+
 void Registry::Write(const std::wstring& name, DWORD type, const void* data, DWORD size) {
   if (!key_) Fail("No key open to write", name, ERROR_INVALID_HANDLE);
   LONG r = SetRegistryValue(key_.get(), name.c_str(), type, data, size);
@@ -230,6 +253,23 @@ bool Registry::DeleteKey(const std::wstring& path) {
   while (!relative.empty() && relative.back() == L'\\') relative.pop_back();
   if (relative.empty()) return false;  // never the root itself
   return DeleteTree(base, relative);
+}
+
+bool Registry::DeleteEmptyKey(const std::wstring& path) {
+  std::wstring relative;
+  HKEY base = BaseFor(path, relative);
+  if (relative.empty()) return false;
+  {
+    UniqueRegKey key;
+    if (::RegOpenKeyExW(base, relative.c_str(), 0, KEY_QUERY_VALUE | kRegistryView, key.put()) != ERROR_SUCCESS)
+      return false;
+    DWORD subkeys = 0, values = 0;
+    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                           nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        subkeys != 0 || values != 0)
+      return false;
+  }
+  return ::RegDeleteKeyExW(base, relative.c_str(), kRegistryView, 0) == ERROR_SUCCESS;
 }
 
 }  // namespace qrl::ui

@@ -7,6 +7,7 @@
 // RegistryError.
 #pragma once
 
+#include "core/install_record.h"
 #include "ui/handles.h"
 
 #include <windows.h>
@@ -66,6 +67,10 @@ class Registry {
   RegDataType GetValueType(const std::wstring& name) const;
   bool ValueExists(const std::wstring& name) const;
 
+  // Any value as it is stored: its type and bytes; nothing when missing.
+  std::optional<RegData> ReadData(const std::wstring& name) const;
+  void WriteData(const std::wstring& name, const RegData& data);
+
   void WriteString(const std::wstring& name, const std::wstring& value);
   void WriteExpandString(const std::wstring& name, const std::wstring& value);
   void WriteInteger(const std::wstring& name, std::int32_t value);
@@ -81,6 +86,8 @@ class Registry {
   bool KeyExists(const std::wstring& path) const;
   // Deletes the key and, depth first, everything below it.
   bool DeleteKey(const std::wstring& path);
+  // Deletes the key only when it holds no value and no subkey.
+  bool DeleteEmptyKey(const std::wstring& path);
 
  private:
   // Base key and relative path for `path`.

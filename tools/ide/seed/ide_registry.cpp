@@ -113,4 +113,43 @@ std::vector<std::pair<std::wstring, std::wstring>> ReadRegValues(HKEY root,
   return values;
 }
 
+std::vector<std::wstring> ExportRegTree(HKEY root, const std::wstring& key) {
+  std::vector<std::wstring> lines;
+  auto k = OpenKey(root, key, KEY_READ);
+  if (!k) return lines;
+  lines.push_back(L"[" + key + L"]");
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[16384];
+    DWORD nameLength = 16384, type = 0, size = 0;
+    if (RegEnumValueW(k.get(), i, name, &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+    std::vector<BYTE> data(size);
+    DWORD got = size;
+    nameLength = 16384;
+    if (RegEnumValueW(k.get(), i, name, &nameLength, nullptr, &type, data.data(), &got) != ERROR_SUCCESS) break;
+    std::wstring text = std::to_wstring(type) + L":";
+    static const wchar_t digits[] = L"0123456789abcdef";
+    for (DWORD b = 0; b < got; ++b) {
+      text += digits[data[b] >> 4];
+      text += digits[data[b] & 15];
+    }
+    values.emplace_back(std::wstring(name, nameLength), text);
+  }
+  std::sort(values.begin(), values.end());
+  for (const auto& [name, data] : values) lines.push_back(L"\"" + name + L"\"=" + data);
+  std::vector<std::wstring> children;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[256];
+    DWORD length = 256;
+    if (RegEnumKeyExW(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, length);
+  }
+  std::sort(children.begin(), children.end());
+  for (const std::wstring& child : children) {
+    const auto below = ExportRegTree(root, key + L"\\" + child);
+    lines.insert(lines.end(), below.begin(), below.end());
+  }
+  return lines;
+}
+
 }  // namespace qrl::ide

@@ -24,5 +24,9 @@ bool DeleteRegValue(HKEY root, const std::wstring& key, const std::wstring& name
 bool DeleteRegTree(HKEY root, const std::wstring& key);
 // The values of a key, sorted by name (without regard to case).
 std::vector<std::pair<std::wstring, std::wstring>> ReadRegValues(HKEY root, const std::wstring& key);
+// A key and everything below it, exactly: one line per key ("[path]") and
+// per value ("name" = type:hexadecimal bytes), keys and values sorted by name.
+// Nothing when the key is absent.
+std::vector<std::wstring> ExportRegTree(HKEY root, const std::wstring& key);
 
 }  // namespace qrl::ide

@@ -6,7 +6,12 @@
 //               [--dcp-output VALUE] [--search-path VALUE] [--env-path VALUE]
 //               [--common-docs DIR] [--bdscommondir DIR] [--library-subkey KEY]
 //               [--dcc32 FILE]
+//               [--known-package PATH=DESCRIPTION] [--palette NAME=COMPONENTS]
+//   qrlide set --version N --subkey KEY --name NAME --data TEXT
+//              (a string value below the IDE's key of the current user)
 //   qrlide dump --version N
+//   qrlide export --version N  (the IDE's keys and the user's PATH, byte for byte)
+//   qrlide entry --version N   (the library's entry in the installed programs)
 //   qrlide clear --version N
 #include <windows.h>
 
@@ -133,6 +138,17 @@ int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, SearchPathNames(version), *v);
   // The setup may add the package folder to the user's PATH: clear puts it back.
   ok = ok && SaveShared(version, kUserPath);
+  // Values of the user's own, as an IDE in use has them.
+  for (const auto& [option, subkey] : {std::pair<const wchar_t*, const wchar_t*>{L"--known-package", L"Known Packages"},
+                                       {L"--palette", L"Palette"}}) {
+    const auto* v = get(option);
+    const std::size_t equals = v ? v->find(L'=') : std::wstring::npos;
+    if (v && equals == std::wstring::npos) {
+      Error(std::wstring(option) + L" needs NAME=DATA");
+      return 2;
+    }
+    if (v) ok = ok && WriteRegString(HKEY_CURRENT_USER, ideKey + L"\\" + subkey, v->substr(0, equals), v->substr(equals + 1));
+  }
   if (const auto* v = get(L"--env-path")) ok = ok && SetShared(version, kUserPath, *v);
   if (const auto* v = get(L"--common-docs")) ok = ok && SetShared(version, kCommonDocs, *v);
   if (const auto* v = get(L"--bdscommondir")) ok = ok && SetShared(version, kBdsCommonDir, *v);
@@ -172,12 +188,51 @@ int Dump(int version) {
   return 0;
 }
 
+int Set(int version, const std::map<std::wstring, std::wstring>& opts) {
+  const auto subkey = opts.find(L"--subkey");
+  const auto name = opts.find(L"--name");
+  const auto data = opts.find(L"--data");
+  if (subkey == opts.end() || name == opts.end() || data == opts.end()) {
+    Error(L"set needs --subkey, --name and --data");
+    return 2;
+  }
+  const std::wstring key = IdeKeyPath(version) + (subkey->second.empty() ? L"" : L"\\" + subkey->second);
+  if (!WriteRegString(HKEY_CURRENT_USER, key, name->second, data->second)) {
+    Error(L"could not write " + key);
+    return 1;
+  }
+  return 0;
+}
+
+int Export(int version) {
+  const std::wstring ideKey = IdeKeyPath(version);
+  for (const auto& [root, name] : {std::pair<HKEY, const wchar_t*>{HKEY_LOCAL_MACHINE, L"HKLM"}, {HKEY_CURRENT_USER, L"HKCU"}}) {
+    Print(std::wstring(L"## ") + name);
+    for (const std::wstring& line : ExportRegTree(root, ideKey)) Print(line);
+  }
+  Print(L"## HKCU Environment");
+  for (const std::wstring& line : ExportRegTree(HKEY_CURRENT_USER, L"Environment"))
+    if (line.rfind(L"\"PATH\"=", 0) == 0 || line.rfind(L"\"Path\"=", 0) == 0) Print(line);
+  return 0;
+}
+
+std::wstring EntryKey(int version) {
+  return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QRLLibrary_D" + std::to_wstring(version);
+}
+
+int Entry(int version) {
+  for (const auto& [name, data] : ReadRegValues(HKEY_CURRENT_USER, EntryKey(version))) Print(name + L"=" + data);
+  return 0;
+}
+
 int Clear(int version) {
   const std::wstring ideKey = IdeKeyPath(version);
   const auto root = ReadRegString(HKEY_LOCAL_MACHINE, ideKey, L"RootDir");
   bool ok = DeleteRegTree(HKEY_LOCAL_MACHINE, ideKey) && DeleteRegTree(HKEY_CURRENT_USER, ideKey);
   for (const auto* v : {&kUserPath, &kCommonDocs, &kBdsCommonDir}) RestoreShared(version, *v);
   ok = DeleteRegTree(HKEY_CURRENT_USER, SavedKey(version)) && ok;
+  // What an installation into this IDE left in the list of installed programs.
+  ok = DeleteRegTree(HKEY_CURRENT_USER, EntryKey(version)) && ok;
   if (root && !root->empty()) {
     const std::wstring bin = JoinPath(*root, L"bin");
     DeleteFileW(JoinPath(bin, L"dcc32.exe").c_str());
@@ -189,7 +244,7 @@ int Clear(int version) {
 }
 
 int Usage() {
-  Error(L"usage: qrlide seed|dump|clear --version N [options]");
+  Error(L"usage: qrlide seed|set|dump|export|entry|clear --version N [options]");
   return 2;
 }
 
@@ -216,6 +271,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"seed") return Seed(version, opts);
   if (command == L"dump") return Dump(version);
+  if (command == L"set") return Set(version, opts);
+  if (command == L"export") return Export(version);
+  if (command == L"entry") return Entry(version);
   if (command == L"clear") return Clear(version);
   return Usage();
 }

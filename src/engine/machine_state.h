@@ -1,0 +1,43 @@
+// The registry values, keys, files and folders the installation record
+// names, read and changed by place: the small Win32 steps both the recording
+// and the uninstaller are made of. Every registry access goes through the
+// 32-bit view, as all of the setup's.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/install_record.h"
+
+namespace qrl {
+
+// "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE", for the log.
+std::wstring RootName(RegRoot root);
+
+std::optional<RegData> ReadRegData(RegRoot root, const std::wstring& key, const std::wstring& name);
+// Creates the key when missing; throws ui::RegistryError when the value
+// cannot be written.
+void WriteRegData(RegRoot root, const std::wstring& key, const std::wstring& name, const RegData& data);
+bool DeleteRegValue(RegRoot root, const std::wstring& key, const std::wstring& name);
+// The key and every key above it that does not exist yet, outermost first.
+std::vector<std::wstring> MissingKeys(RegRoot root, const std::wstring& key);
+bool RegKeyExists(RegRoot root, const std::wstring& key);
+// Deletes a key that holds no value and no subkey; false otherwise.
+bool DeleteEmptyRegKey(RegRoot root, const std::wstring& key);
+
+bool IsFolder(const std::wstring& path);
+// The file's size; nothing when it is missing or a folder.
+std::optional<std::uint64_t> FileSizeOf(const std::wstring& path);
+// Deletes a file. A program that has just ended (the compiler writing its
+// log) or a scanner may still hold it for a moment: a sharing violation is
+// tried again for up to about two seconds. False with the system's error
+// code in `error`.
+bool DeleteFileWhenFree(const std::wstring& path, unsigned long* error = nullptr);
+// SHA-256 of the file's bytes; empty when it cannot be read.
+std::string FileDigest(const std::wstring& path);
+// The folder and every folder above it that does not exist yet, outermost first.
+std::vector<std::wstring> MissingFolders(const std::wstring& folder);
+
+}  // namespace qrl

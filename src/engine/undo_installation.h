@@ -1,0 +1,48 @@
+// The uninstaller's work on the machine: every change the installation
+// record names is undone as far as it is still the setup's own (see
+// core/uninstall_plan.h), each step in the log.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/install_record.h"
+
+namespace qrl {
+
+// The record beside the uninstaller, read and checked against the entry in
+// the list of installed programs, which vouches for it.
+struct RecordCheck {
+  enum class State { Ok, Missing, Damaged };
+  State state = State::Missing;
+  std::optional<InstallRecord> record;
+  std::wstring path;
+  std::wstring detail;  // why it is damaged, for the log
+};
+RecordCheck ReadVerifiedRecord(const std::wstring& folder);
+
+struct UndoReport {
+  // What the user or the IDE changed since and was kept (wholly or but for
+  // the setup's entries), for the closing message.
+  std::vector<std::wstring> kept;
+  // What could not be undone.
+  std::vector<std::wstring> failed;
+};
+
+struct UndoCallbacks {
+  std::function<void(int position, int maximum)> setProgress;
+  std::function<void(const std::wstring&)> showItem;
+};
+
+// Registry values, the keys the setup made, the files and, when all of that
+// went well, the installed-programs entry and the record itself. The
+// uninstaller and the folders stay for RemoveUninstallerAndFolders.
+UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& callbacks = {});
+
+// Once the uninstaller in the installation folder has ended: its file, then
+// the folders the setup made, each when it is empty.
+void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report);
+
+}  // namespace qrl

@@ -1,0 +1,250 @@
+// Installations recorded as the stage forms record them, then undone from
+// their record: the substitute IDE's registry and the file tree come back byte
+// for byte; what the user changed since stays; a record that is damaged,
+// missing or not vouched for by its entry is refused.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+#include "core/encoding.h"
+#include "core/ide_versions.h"
+#include "core/sha256.h"
+#include "core/install_record.h"
+#include "core/uninstall_plan.h"
+#include "engine/install_recorder.h"
+#include "engine/machine_state.h"
+#include "engine/undo_installation.h"
+#include "win/engine/installation_fixture.h"
+
+namespace qrl {
+namespace {
+
+using install_test::Installation;
+using install_test::Quoted;
+using install_test::RunInstallation;
+using install_test::RunResult;
+using testing::FileExists;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+// Every folder and file below `folder`, by relative path, with its content.
+void ListTree(const std::wstring& folder, const std::wstring& relative, std::map<std::wstring, std::string>& tree) {
+  WIN32_FIND_DATAW found;
+  HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + L"\\" + name, rel = relative + L"\\" + name;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      tree[rel] = "<folder>";
+      ListTree(path, rel, tree);
+    } else {
+      // Size and digest keep a difference readable in the failure message.
+      const std::string bytes = ReadBytes(path);
+      tree[rel] = std::to_string(bytes.size()) + " bytes, " + Sha256Hex(bytes);
+    }
+  } while (::FindNextFileW(find, &found));
+  ::FindClose(find);
+}
+
+std::map<std::wstring, std::string> Tree(const std::wstring& folder) {
+  std::map<std::wstring, std::string> tree;
+  ListTree(folder, L"", tree);
+  return tree;
+}
+
+std::string Export(int version) {
+  const auto r = test::RunProgram(test::QrlideCommand() + L" export --version " + std::to_wstring(version),
+                                  test::IdeToolsFolder());
+  EXPECT_EQ(r.exitCode, 0u) << r.output;
+  return r.output;
+}
+
+const std::wstring kUserValues =
+    L" --known-package \"C:\\Meus Pacotes\\dclmeus.bpl=Meus Componentes\" --palette \"QRL Std= TMine \"";
+
+class RecordedInstallation : public Installation {
+ protected:
+  void TearDown() override {
+    Recorder().Stop();
+    Installation::TearDown();
+  }
+
+  // The stages with the recording the copy and configuration forms do.
+  RunResult Install() {
+    Recorder().Begin(v_, IdeDisplayName(v_), install_);
+    const RunResult r = RunInstallation(choice_, package_);
+    // No payload behind a test program: there is no uninstaller to write.
+    Recorder().Save();
+    Recorder().Stop();
+    return r;
+  }
+
+  InstallRecord VerifiedRecord() {
+    RecordCheck check = ReadVerifiedRecord(install_);
+    EXPECT_EQ(check.state, RecordCheck::State::Ok) << TextToUtf8(check.detail);
+    return check.record.value_or(InstallRecord());
+  }
+
+  UndoReport Uninstall() {
+    const InstallRecord record = VerifiedRecord();
+    UndoReport report = UndoInstallation(record);
+    RemoveUninstallerAndFolders(record, JoinPath(install_, kUninstallerFile), report);
+    return report;
+  }
+
+  std::wstring EntryKey() const { return std::wstring(kUninstallRoot) + L"\\" + UninstallEntryKey(v_); }
+};
+
+TEST_P(RecordedInstallation, UndoneByteForByte) {
+  Seed(kUserValues);
+  const std::string registryBefore = Export(v_);
+  const auto filesBefore = Tree(base_.path());
+  ASSERT_NE(registryBefore.find("QRL Std"), std::string::npos);
+
+  const RunResult r = Install();
+  ASSERT_TRUE(r.compiled);
+  const InstallRecord record = VerifiedRecord();
+  EXPECT_EQ(record.ideVersion, v_);
+  EXPECT_EQ(record.installDir, install_);
+  // Every kind of change is in it: the folder, the copied and compiled files,
+  // the values of the IDE and the keys made for them.
+  EXPECT_EQ(record.folders.front(), install_);
+  const auto hasFile = [&](const std::wstring& path) {
+    for (const RecordedFile& f : record.files)
+      if (TextEquals(f.path, path)) return !f.existedBefore && f.size == ReadBytes(path).size();
+    return false;
+  };
+  EXPECT_TRUE(hasFile(JoinPath(install_, L"XGrid.pas")));
+  EXPECT_TRUE(hasFile(JoinPath(install_, RuntimePackageName(v_) + L".dpk")));
+  EXPECT_TRUE(hasFile(RuntimePackagePath(v_, r.dirs.dplOutputDir, install_)));
+  EXPECT_TRUE(hasFile(JoinPath(install_, CompilerLogFile(v_, PackageKind::Runtime))));
+  const auto valueNamed = [&](const std::wstring& name) -> const RecordedValue* {
+    for (const RecordedValue& v : record.values)
+      if (v.name == name) return &v;
+    return nullptr;
+  };
+  ASSERT_TRUE(valueNamed(L"QRL Std"));
+  EXPECT_EQ(valueNamed(L"QRL Std")->before, StringData(L" TMine "));
+  EXPECT_EQ(valueNamed(L"QRL Std")->kind, ValueKind::List);
+  ASSERT_TRUE(valueNamed(kPathQrlValue));
+  EXPECT_EQ(valueNamed(kPathQrlValue)->root, RegRoot::LocalMachine);
+  EXPECT_FALSE(valueNamed(kPathQrlValue)->before);
+  EXPECT_FALSE(EntryRecordDigest(UninstallEntryKey(v_)).empty());
+  EXPECT_NE(Export(v_), registryBefore);
+
+  const UndoReport report = Uninstall();
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(report.kept, std::vector<std::wstring>());
+  EXPECT_EQ(Export(v_), registryBefore);
+  EXPECT_EQ(Tree(base_.path()), filesBefore);
+  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RecordedInstallation, ::testing::Values(3, 7, 10, 11, 14, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+using RecordedChanges = RecordedInstallation;
+
+TEST_P(RecordedChanges, WhatTheUserChangedSinceStays) {
+  Seed(kUserValues);
+  ASSERT_TRUE(Install().compiled);
+  const std::wstring palette = IdeKeyPath(v_) + L"\\Palette";
+  const auto written = ReadRegData(RegRoot::CurrentUser, palette, L"QRL Std");
+  ASSERT_TRUE(written);
+  const std::wstring withUser = TextOf(*written).value() + L"TUser;";
+  WriteRegData(RegRoot::CurrentUser, palette, L"QRL Std", StringData(withUser));
+  const std::wstring unit = JoinPath(install_, L"XCmpCol.pas");
+  ASSERT_TRUE(WriteBytes(unit, "unit XCmpCol; { mine }"));
+  // A search path the IDE rewrote since: not a list the setup added to any more.
+  const std::wstring library = IdeKeyPath(v_) + (v_ == 16 ? L"\\Library\\Win32" : L"\\Library");
+  const auto search = ReadRegData(RegRoot::CurrentUser, library, SearchPathNames(v_));
+  ASSERT_TRUE(search);
+  WriteRegData(RegRoot::CurrentUser, library, SearchPathNames(v_), StringData(L"D:\\Other;" + *TextOf(*search)));
+
+  const UndoReport report = Uninstall();
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(report.kept, (std::vector<std::wstring>{
+                             L"HKEY_CURRENT_USER\\" + palette + L" \"QRL Std\"",
+                             L"HKEY_CURRENT_USER\\" + library + L" \"" + SearchPathNames(v_) + L"\"", unit}));
+  EXPECT_EQ(ReadRegData(RegRoot::CurrentUser, palette, L"QRL Std"), StringData(L"TMine;TUser;"));
+  // The entry the setup added is out, the IDE's own one stays.
+  EXPECT_EQ(ReadRegData(RegRoot::CurrentUser, library, SearchPathNames(v_)), StringData(L"D:\\Other;"));
+  EXPECT_EQ(ReadBytes(unit), "unit XCmpCol; { mine }");
+  EXPECT_TRUE(FileExists(unit));
+  EXPECT_FALSE(FileExists(JoinPath(install_, L"XGrid.pas")));
+  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+}
+
+TEST_P(RecordedChanges, AReinstallationKeepsOneRecordThatUndoesBoth) {
+  Seed(kUserValues);
+  const std::string registryBefore = Export(v_);
+  const auto filesBefore = Tree(base_.path());
+  const RunResult first = Install();
+  ASSERT_TRUE(first.compiled);
+  // As a later run finds the package; and Wine lets go of a compiler's log a
+  // moment after its end: the second compile must be able to write it again.
+  install_test::DateBack(RuntimePackagePath(v_, first.dirs.dplOutputDir, install_));
+  for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
+    ASSERT_TRUE(install_test::WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
+  checked_ = {true, true, false};
+  ASSERT_TRUE(Install().compiled);
+  const std::string text = ReadBytes(JoinPath(install_, kInstallRecordFile));
+  EXPECT_EQ(text.find("QRL-INSTALL-RECORD"), text.rfind("QRL-INSTALL-RECORD"));
+  const InstallRecord record = VerifiedRecord();
+  // The old data stays the first installation's.
+  const auto palette = std::find_if(record.values.begin(), record.values.end(),
+                                    [](const RecordedValue& value) { return value.name == L"QRL Std"; });
+  ASSERT_NE(palette, record.values.end());
+  EXPECT_EQ(palette->before, StringData(L" TMine "));
+
+  const UndoReport report = Uninstall();
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(report.kept, std::vector<std::wstring>());
+  EXPECT_EQ(Export(v_), registryBefore);
+  EXPECT_EQ(Tree(base_.path()), filesBefore);
+}
+
+TEST_P(RecordedChanges, RecordsThatCannotBeTrustedAreRefused) {
+  Seed();
+  ASSERT_TRUE(Install().compiled);
+  const std::wstring path = JoinPath(install_, kInstallRecordFile);
+  const std::string good = ReadBytes(path);
+
+  std::string changed = good;
+  changed[changed.find("XGrid.pas")] = 'Y';
+  ASSERT_TRUE(WriteBytes(path, changed));
+  RecordCheck check = ReadVerifiedRecord(install_);
+  EXPECT_EQ(check.state, RecordCheck::State::Damaged);
+  EXPECT_NE(check.detail.find(L"não confere"), std::wstring::npos);
+
+  ASSERT_TRUE(WriteBytes(path, good.substr(0, good.size() / 2)));
+  check = ReadVerifiedRecord(install_);
+  EXPECT_EQ(check.state, RecordCheck::State::Damaged);
+  EXPECT_FALSE(check.record);
+
+  ASSERT_TRUE(WriteBytes(path, good));
+  EXPECT_EQ(ReadVerifiedRecord(base_.path()).state, RecordCheck::State::Missing);
+  ASSERT_TRUE(::CopyFileW(path.c_str(), (base_ / kInstallRecordFile).c_str(), FALSE));
+  check = ReadVerifiedRecord(base_.path());
+  EXPECT_EQ(check.state, RecordCheck::State::Damaged);  // the record of another folder
+  ASSERT_TRUE(::DeleteFileW((base_ / kInstallRecordFile).c_str()));
+
+  ASSERT_TRUE(DeleteRegValue(RegRoot::CurrentUser, EntryKey(), kRecordDigestValue));
+  check = ReadVerifiedRecord(install_);
+  EXPECT_EQ(check.state, RecordCheck::State::Damaged);
+  EXPECT_NE(check.detail.find(UninstallEntryKey(v_)), std::wstring::npos);
+
+  // Nothing was touched by any of it.
+  EXPECT_EQ(ReadBytes(path), good);
+  EXPECT_TRUE(FileExists(JoinPath(install_, L"XGrid.pas")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RecordedChanges, ::testing::Values(7, 14, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace qrl
