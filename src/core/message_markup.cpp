@@ -124,4 +124,12 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m) {
   return out;
 }
 
+std::wstring AsBoxText(std::wstring value) {
+  for (wchar_t& c : value) {
+    if (c == L'|') c = L'\u00A6';       // broken bar
+    else if (c == L'<') c = L'\u2039';  // single angle quotation mark
+  }
+  return value;
+}
+
 }  // namespace qrl

@@ -81,4 +81,9 @@ struct MessageBoxLayout {
 // that do not fit start at the margin and widen the box.
 MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m);
 
+// A value from outside (a path, a switch, a name) shown in a message as it
+// is: the line separator "|" and the "<" that starts a style tag are replaced
+// by look-alikes, so that the value neither breaks the line nor styles text.
+std::wstring AsBoxText(std::wstring value);
+
 }  // namespace qrl

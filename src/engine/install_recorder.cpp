@@ -107,7 +107,7 @@ void InstallRecorder::Stop() {
 void InstallRecorder::FoldersMade(const std::vector<std::wstring>& folders) {
   if (!recording_) return;
   for (const std::wstring& folder : folders) {
-    if (!IsFolder(folder)) continue;
+    if (!ui::FolderExists(folder)) continue;
     record_.AddFolder(folder);
     dirty_ = true;
   }

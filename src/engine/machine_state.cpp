@@ -69,11 +69,6 @@ bool DeleteEmptyRegKey(RegRoot root, const std::wstring& key) {
   return reg.DeleteEmptyKey(L"\\" + key);
 }
 
-bool IsFolder(const std::wstring& path) {
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::optional<std::uint64_t> FileSizeOf(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
@@ -125,7 +120,7 @@ std::vector<std::wstring> MissingFolders(const std::wstring& folder) {
   }
   std::vector<std::wstring> missing;
   for (const std::wstring& p : PathsDownTo(path, root))
-    if (!missing.empty() || !IsFolder(p)) missing.push_back(p);
+    if (!missing.empty() || !ui::FolderExists(p)) missing.push_back(p);
   return missing;
 }
 

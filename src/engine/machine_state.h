@@ -27,7 +27,6 @@ bool RegKeyExists(RegRoot root, const std::wstring& key);
 // Deletes a key that holds no value and no subkey; false otherwise.
 bool DeleteEmptyRegKey(RegRoot root, const std::wstring& key);
 
-bool IsFolder(const std::wstring& path);
 // The file's size; nothing when it is missing or a folder.
 std::optional<std::uint64_t> FileSizeOf(const std::wstring& path);
 // Deletes a file. A program that has just ended (the compiler writing its

@@ -212,7 +212,7 @@ void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring
     }
   }
   for (const std::wstring& folder : RemovalOrder(record.folders)) {
-    if (!IsFolder(folder)) continue;
+    if (!ui::FolderExists(folder)) continue;
     if (::RemoveDirectoryW(folder.c_str()))
       ui::Log(L"Pasta removida: " + folder);
     else

@@ -13,6 +13,7 @@
 #include "engine/frm_config.h"
 #include "engine/frm_copiar.h"
 #include "engine/frm_inst_manual.h"
+#include "engine/uninstall_run.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_fundo.h"
 #include "setup/frm_main.h"
@@ -47,6 +48,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The host form carries the skin: boxes about the command line are
     // painted like every other.
     if (const auto early = qrl::StartFromCommandLine()) return qrl::FinishRun(*early);
+    if (state.Options.uninstall) {
+      if (state.Options.Unattended() || state.Options.log) qrl::OpenDefaultLog();
+      return qrl::RunUninstaller();
+    }
     const qrl::SetupMode mode = state.Options.mode;
     // The wizard's creation unpacks the payload; it uses none of the forms
     // after it.

@@ -8,6 +8,7 @@
 #include "components/lib_functions.h"
 #include "components/qz_msg_dlg.h"
 #include "core/log_format.h"
+#include "core/message_markup.h"
 #include "core/setup_options.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
@@ -59,16 +60,6 @@ void AnswerBoxes() {
   };
 }
 
-// A value from outside shown in a box as it is: the box's line separator and
-// the start of its style tags are replaced by look-alikes.
-std::wstring AsBoxText(std::wstring value) {
-  for (wchar_t& c : value) {
-    if (c == L'|') c = L'\u00A6';       // broken bar
-    else if (c == L'<') c = L'\u2039';  // single angle quotation mark
-  }
-  return value;
-}
-
 // A fault of the command line, or the help: to the console when there is
 // one, to the log, and in a box unless the run wants none. The message's
 // values (switches, paths, names) are the user's own and are never read as
@@ -118,11 +109,13 @@ std::optional<ExitCode> StartFromCommandLine() {
   const SetupOptions& options = state.Options;
   if (options.Unattended() || options.log) ui::SetupLog().Enable();
   AnswerBoxes();
-  ui::Log(L"QRL Library - instalação; linha de comando: " + std::wstring(::GetCommandLineW()));
+  ui::Log(std::wstring(options.uninstall ? L"QRL Library - desinstalação" : L"QRL Library - instalação") +
+          L"; linha de comando: " + std::wstring(::GetCommandLineW()));
 
   if (options.log && !options.logFile.empty()) {
     unsigned long error = 0;
-    if (!ui::SetupLog().Open(options.logFile, &error)) {
+    // The uninstaller's second run goes on with its first run's log.
+    if (!ui::SetupLog().Open(options.logFile, &error, !options.secondPhase.empty())) {
       Report(L"LogNotCreated", {options.logFile, WideDecimal(error)}, mtError);
       return ExitCode::BadSwitch;
     }

@@ -24,10 +24,10 @@ LogTime Now() {
 
 }  // namespace
 
-bool LogFile::Open(const std::wstring& path, unsigned long* error) {
+bool LogFile::Open(const std::wstring& path, unsigned long* error, bool append) {
   // Readable by others while the setup runs: a deployment tool may follow it.
-  UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(::CreateFileW(path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     if (error) *error = ::GetLastError();
     return false;

@@ -21,8 +21,12 @@ class LogFile {
   bool Enabled() const { return enabled_; }
   // Creates (or replaces) `path` and writes the lines kept so far. False, with
   // the Win32 error, when it cannot be created or written; the lines are then
-  // still kept.
-  bool Open(const std::wstring& path, unsigned long* error = nullptr);
+  // still kept. With `append` the lines go after what the file already holds
+  // (the log of another process of the same run).
+  bool Open(const std::wstring& path, unsigned long* error = nullptr, bool append = false);
+  // Closes the file, so that another process can go on with it; later lines
+  // are kept until it is opened again.
+  void Close() { file_.reset(); }
   bool IsOpen() const { return file_.valid(); }
   const std::wstring& Path() const { return path_; }
   // Writes a line (or several: each continuation is indented).

@@ -163,5 +163,27 @@ TEST(MessageBoxLayout, EdgeCases) {
   }
 }
 
+TEST(AsBoxText, AValueNeitherBreaksTheLineNorStylesText) {
+  const struct {
+    const wchar_t* value;
+    const wchar_t* shown;
+  } cases[] = {
+      {L"C:\\Vantora\\QRLComps\\D14", L"C:\\Vantora\\QRLComps\\D14"},
+      {L"a|b", L"a\u00A6b"},
+      {L"<B>x<B>", L"\u2039B>x\u2039B>"},
+      {L"||<<", L"\u00A6\u00A6\u2039\u2039"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.value)));
+    const std::wstring shown = AsBoxText(c.value);
+    EXPECT_EQ(shown, c.shown);
+    // What the box makes of it: one line, every character shown, no style.
+    EXPECT_EQ(GetDialogText(shown), shown);
+    EXPECT_EQ(ApplyTextTags(shown).text, shown);
+    EXPECT_LE(ApplyTextTags(shown).Runs().size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace qrl
