@@ -30,15 +30,18 @@ log_win="$(e2e_win_path "$log_unix")"
 
 # The files under the installation folder and the IDE's folder (where the
 # compiled packages go), each with its checksum, and the registry of the
-# version: what an installation leaves behind.
+# version: what an installation leaves behind. The installation record is
+# compared on its own (keep_record, same_records): it also says what was
+# there before, which two prefixes need not share.
 snapshot() {
   local v="$1" dir
   dir="$(e2e_unix_path "$(install_win "$v")")"
   {
     echo "[files]"
     for base in "$dir" "$root_unix"; do
-      (cd "$base" 2>/dev/null && find . -type f -print0 | sort -z | xargs -0 -r md5sum)
+      (cd "$base" 2>/dev/null && find . -type f ! -name Desinstalar.rec -print0 | sort -z | xargs -0 -r md5sum)
     done
+    [ -f "$dir/Desinstalar.rec" ] && echo "record present"
     echo "[registry]"
     dump "$v"
   }
@@ -63,6 +66,23 @@ expect_log() {
   grep -qF -- "$1" "$log_unix" || { sed 's/^/  log| /' "$log_unix" >&2; e2e_fail "the log lacks: $1"; }
 }
 
+# A copy of the installation record as NAME.rec.
+keep_record() {
+  cp "$(e2e_unix_path "$(install_win "$1")")/Desinstalar.rec" "$work/$2.rec" || e2e_fail "no installation record"
+}
+
+# The wizard's and the silent run's records alike. In another prefix (any
+# $1) the folders and keys that existed before may differ, and with them the
+# record's count of lines; everything the installation wrote may not.
+record_lines() {
+  if [ -z "$2" ]; then cat "$1"; else grep -v -E '^(folder|key|end)[[:space:]]' "$1"; fi
+}
+same_records() {
+  if ! diff <(record_lines "$work/wizard.rec" "${1:-}") <(record_lines "$work/silent.rec" "${1:-}") >&2; then
+    e2e_fail "the silent installation's record differs from the wizard's"
+  fi
+}
+
 # The same end state through the wizard and silently, for version v; the
 # silent run goes through $1 (empty: the build's prefix).
 compare_with_wizard() {
@@ -74,6 +94,7 @@ compare_with_wizard() {
   install_through_wizard "Instalando QRL Library para $(display_name "$v")"
   expect_success
   snapshot "$v" >"$work/wizard.txt"
+  keep_record "$v" wizard
   clean_version "$v"
   rm -rf "$root_unix"
   if [ -n "${2:-}" ]; then E2E_WINE_BUILD="$2"; fi
@@ -82,12 +103,14 @@ compare_with_wizard() {
   run_quietly "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
   expect_code 0 "/VERYSILENT"
   snapshot "$v" >"$work/silent.txt"
+  keep_record "$v" silent
   clean_version "$v"
   unset E2E_WINE_BUILD
   if ! cmp -s "$work/wizard.txt" "$work/silent.txt"; then
     diff "$work/wizard.txt" "$work/silent.txt" >&2
     e2e_fail "the silent installation differs from the wizard's"
   fi
+  same_records "${2:-}"
   grep -q "Known Packages" "$work/silent.txt" || e2e_fail "nothing was registered"
 }
 
