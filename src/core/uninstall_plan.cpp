@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/text_functions.h"
-
 namespace qrl {
 
 ValueUndo PlanValueUndo(const RecordedValue& value, const std::optional<RegData>& current) {
@@ -54,7 +52,7 @@ std::vector<std::wstring> RemovalOrder(const std::vector<std::wstring>& made) {
   return order;
 }
 
-std::wstring UninstallEntryKey(int ideVersion) { return L"QRLLibrary_D" + WideDecimal(ideVersion); }
+std::wstring UninstallEntryKey(int ideVersion) { return L"QRLLibrary_D" + std::to_wstring(ideVersion); }
 
 std::wstring UninstallDisplayName(const std::wstring& ideDisplayName) {
   return L"QRL Library para Delphi " + ideDisplayName;
@@ -74,7 +72,7 @@ std::uint32_t EstimatedSizeKb(std::uint64_t bytes) {
 std::wstring UninstallGuardName(const std::wstring& entryKey) { return L"Local\\QRLLibrary.Uninstall." + entryKey; }
 
 std::wstring FormatSecondPhase(const SecondPhaseArgs& args) {
-  return WideDecimal(args.original) + L"," + WideDecimal(args.done) + L"," + WideDecimal(args.outcome) +
+  return std::to_wstring(args.original) + L"," + std::to_wstring(args.done) + L"," + std::to_wstring(args.outcome) +
          L"," + args.originalPath;
 }
 

@@ -45,7 +45,7 @@ std::wstring NameOf(const std::wstring& path) {
 
 int Finish(ExitCode code) {
   const int n = ToInt(code);
-  ui::Log(Text(L"Outcome", {ui::ResString(L"UninstallExit" + WideDecimal(n)), WideDecimal(n)}));
+  ui::Log(Text(L"Outcome", {ui::ResString(L"UninstallExit" + std::to_wstring(n)), std::to_wstring(n)}));
   return n;
 }
 
@@ -127,9 +127,9 @@ int FirstStep() {
   }
 
   const auto fail = [](unsigned long error) {
-    ui::LogError(L"A cópia do desinstalador na pasta temporária não pôde ser iniciada (erro " + WideDecimal(error) +
+    ui::LogError(L"A cópia do desinstalador na pasta temporária não pôde ser iniciada (erro " + std::to_wstring(error) +
                  L").");
-    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallStartError", {WideDecimal(error)}));
+    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallStartError", {std::to_wstring(error)}));
     return Finish(ExitCode::CannotStart);
   };
   const std::wstring work = CreateWorkDir();
@@ -220,7 +220,7 @@ void RemoveOwnFolderLater() {
   if (!StartWithHandles(JoinPath(std::wstring(system, n), L"cmd.exe"), command, temp, {read.get()}, CREATE_NO_WINDOW, si,
                         pi)) {
     ui::LogError(L"A remoção da pasta \"" + folder + L"\" não pôde ser iniciada (erro " +
-                 WideDecimal(::GetLastError()) + L").");
+                 std::to_wstring(::GetLastError()) + L").");
     return;
   }
   ::CloseHandle(pi.hThread);
