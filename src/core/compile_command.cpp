@@ -31,8 +31,9 @@ std::wstring CompilerCommandLine(const std::wstring& compilerPath, bool hasShort
   return CompilerProgramText(compilerPath, hasShortForm) + L" " + PackageSourceFile(version, kind);
 }
 
-bool CompilationSucceeded(FileAge before, FileAge after) {
-  return after != kNoFile && after != before;
+bool CompilationSucceeded(const PackageBefore& before, FileStamp after) {
+  if (after == kNoFile) return false;
+  return before.movedAside || before.stamp == kNoFile || after != before.stamp;
 }
 
 }  // namespace qrl

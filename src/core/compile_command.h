@@ -29,12 +29,24 @@ std::wstring CompilerProgramText(const std::wstring& compilerPath, bool hasShort
 std::wstring CompilerCommandLine(const std::wstring& compilerPath, bool hasShortForm,
                                  int version, PackageKind kind);
 
-// File age in the packed DOS form, -1 for a missing file.
-using FileAge = std::int64_t;
-inline constexpr FileAge kNoFile = -1;
+// A file's last write time at full resolution (FILETIME's 100-ns units),
+// kNoFile for a missing file.
+using FileStamp = std::int64_t;
+inline constexpr FileStamp kNoFile = -1;
 
-// The compilation worked when the runtime package exists afterwards and its
-// date and time changed.
-bool CompilationSucceeded(FileAge before, FileAge after);
+// The runtime package as it was before the compiler ran. The earlier package
+// is moved aside first, so that whatever stands at its name afterwards is the
+// compiler's work: no clock is read, and a drive whose times have a
+// resolution of two seconds (FAT) cannot make a fresh package look old. Where
+// it could not be moved, its write time is kept instead.
+struct PackageBefore {
+  bool movedAside = false;
+  FileStamp stamp = kNoFile;
+};
+
+// The compilation worked when the runtime package exists afterwards and is
+// not the earlier one: the earlier one was moved aside, or there was none, or
+// its write time changed.
+bool CompilationSucceeded(const PackageBefore& before, FileStamp after);
 
 }  // namespace qrl

@@ -12,6 +12,7 @@
 #include "core/ide_versions.h"
 #include "core/package_source.h"
 #include "core/registration.h"
+#include "core/safe_temp_name.h"
 #include "core/setup_options.h"
 #include "core/sha256.h"
 #include "core/text_functions.h"
@@ -385,43 +386,89 @@ OutputDirs ReadOutputDirs(const InstallChoice& choice, const StageRegistry& regi
   return ReadOutputDirsFor(choice, registry, OutputDirRoutineFor(choice.version));
 }
 
-std::int64_t FileAgeOf(const std::wstring& path) {
+FileStamp FileStampOf(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return kNoFile;
-  FILETIME local;
-  WORD date = 0, time = 0;
-  if (!::FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) ||
-      !::FileTimeToDosDateTime(&local, &date, &time))
-    return kNoFile;
-  return (static_cast<std::int64_t>(date) << 16) | time;
+  return static_cast<FileStamp>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime);
 }
+
+namespace {
+
+// The earlier runtime package, moved aside for the compiler's run under a
+// name of the safe writer's kind in its own folder. When it cannot be moved
+// (held open), its write time is what the judgement has.
+class EarlierPackage {
+ public:
+  explicit EarlierPackage(std::wstring package) : package_(std::move(package)) {
+    before_.stamp = FileStampOf(package_);
+    if (before_.stamp == kNoFile) return;
+    const std::wstring folder = package_.substr(0, package_.find_last_of(L'\\') + 1);
+    for (std::uint32_t attempt = 0; attempt < 16 && !before_.movedAside; ++attempt) {
+      aside_ = folder + SafeTempName(SafeTempUnique(::GetCurrentProcessId(), attempt));
+      before_.movedAside = ::MoveFileW(package_.c_str(), aside_.c_str()) != FALSE;
+    }
+    if (!before_.movedAside)
+      ui::Log(L"O pacote anterior \"" + package_ + L"\" não pôde ser afastado (erro " +
+              WideDecimal(::GetLastError()) + L"): o novo será julgado pela data.");
+  }
+  EarlierPackage(const EarlierPackage&) = delete;
+  EarlierPackage& operator=(const EarlierPackage&) = delete;
+  // Whatever happens in between, the earlier package is never lost.
+  ~EarlierPackage() { Settle(false); }
+
+  const PackageBefore& Before() const { return before_; }
+
+  // A new package came: the earlier one goes. None came: it is put back.
+  void Settle(bool compiled) {
+    if (!before_.movedAside || settled_) return;
+    settled_ = true;
+    if (compiled) {
+      ::DeleteFileW(aside_.c_str());
+    } else if (!::MoveFileExW(aside_.c_str(), package_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      ui::LogError(L"O pacote anterior ficou em \"" + aside_ + L"\" (erro " + WideDecimal(::GetLastError()) + L").");
+    }
+  }
+
+ private:
+  std::wstring package_;
+  std::wstring aside_;
+  PackageBefore before_;
+  bool settled_ = false;
+};
+
+}  // namespace
 
 bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay) {
   const std::wstring package =
       RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir);
-  const FileAge before = FileAgeOf(package);
-  if (delay) delay(500);
-
   const std::wstring compiler = JoinPath(choice.ideRootDir, kCompilerRelativePath);
   const std::wstring shortPath = ShortPathName(compiler);
   const bool hasShortForm = !shortPath.empty();
   const std::wstring program = hasShortForm ? shortPath : compiler;
 
+  // Listed before the earlier package is moved aside, and again once it is
+  // settled, so that the record sees the package replaced, never its
+  // temporary name.
   const std::vector<std::wstring> outputFolders = CompilerFolders(choice, dirs);
   const FolderListing filesBefore = Recorder().Recording() ? ListFiles(outputFolders) : FolderListing();
+  EarlierPackage earlier(package);
+  if (delay) delay(500);
   RunCompiler(choice, program, hasShortForm, PackageKind::Runtime);
   if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
     RunCompiler(choice, program, hasShortForm, PackageKind::Design);
-  if (Recorder().Recording()) RecordCompilerOutput(outputFolders, filesBefore);
   if (delay) delay(1500);
-  const bool ok = CompilationSucceeded(before, FileAgeOf(package));
+  const bool ok = CompilationSucceeded(earlier.Before(), FileStampOf(package));
+  earlier.Settle(ok);
+  if (Recorder().Recording()) RecordCompilerOutput(outputFolders, filesBefore);
   if (ok)
     ui::Log(L"Pacote compilado: " + package);
   else
-    ui::LogError(L"O pacote \"" + package + L"\" não foi produzido (ou sua data não mudou).");
+    ui::LogError(L"O pacote \"" + package + L"\" não foi produzido" +
+                 (earlier.Before().movedAside ? L"." : L" (ou sua data não mudou)."));
   return ok;
 }
 

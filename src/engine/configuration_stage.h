@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+
+#include "core/compile_command.h"
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,16 +80,18 @@ OutputDirs ReadOutputDirs(const InstallChoice& choice, const StageRegistry& regi
 // created with their parents.
 OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir);
 
-// The file's modification time in packed DOS form (local time), -1 when it
-// is missing or a folder.
-std::int64_t FileAgeOf(const std::wstring& path);
+// The file's last write time at full resolution, kNoFile when it is missing
+// or a folder.
+FileStamp FileStampOf(const std::wstring& path);
 
 // Compiles the runtime package (and the design package when its source
 // exists) with the IDE's compiler, started in the installation folder with
 // the package file name alone and its output sent to QRLLib{v}0.log /
 // QRLDsg{v}0.log (a log that cannot be made is left out, and the log of the
-// run says so). True when the compiled runtime package exists afterwards
-// with a changed date. `delay` is called with the pauses in milliseconds.
+// run says so). The earlier runtime package is moved aside first, and put
+// back when no new one comes. True when the compiled runtime package exists
+// afterwards and is not the earlier one (see CompilationSucceeded). `delay`
+// is called with the pauses in milliseconds.
 // Throws EngineError when the installation folder cannot be made current.
 bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay);

@@ -9,12 +9,18 @@ mkdir -p "$work"
 packs="$E2E_BUILD/e2e-shots/install-packs"
 mkdir -p "$packs"
 
-ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
-dump() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" dump --version "$1" | tr -d '\r'; }
+dump() { ide_out dump --version "$1"; }
 
-temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
-work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' -type d | sort; }
-clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
+# The setup's log of a case that asks for one (/LOG=$log_win), shown when a
+# check of it or of the exit code fails.
+log_unix="$work/setup.log"
+log_win="$(e2e_win_path "$log_unix")"
+show_log() { [ -f "$log_unix" ] && sed 's/^/  log| /' "$log_unix" >&2; }
+expect_log() { grep -qF -- "$1" "$log_unix" || { show_log; e2e_fail "the log lacks: $1"; }; }
+# expect_code CODE WHAT: the program's exit code (E2E_EXIT) is CODE.
+expect_code() {
+  [ "$E2E_EXIT" = "$1" ] || { show_log; e2e_fail "$2: exit code $E2E_EXIT, expected $1"; }
+}
 
 display_name() {
   case "$1" in
@@ -202,16 +208,8 @@ expect_success() {
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
 }
 
-# Presses a message box's only button. Under load the first press on a box
-# just shown is sometimes lost; a person would press again.
-close_box() {
-  local try
-  for try in 1 2 3; do
-    e2e_drive -w "$1" -t 5 press OK >/dev/null 2>&1
-    e2e_drive -w "$1" -t 5 wait-gone >/dev/null 2>&1 && return 0
-  done
-  e2e_fail "\"$1\" does not close"
-}
+# Presses a message box's only button and waits for the box to go.
+close_box() { e2e_press_closing "$1" OK; }
 
 # expect_box TITLE SHOT TEXT...: a message box holding every TEXT, closed with Enter.
 expect_box() {

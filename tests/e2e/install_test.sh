@@ -112,7 +112,6 @@ iderunning)
   wizard="Instalando QRL Library para Delphi 2010"
   # The log tells each look for the IDE apart: the question asked again
   # has the same caption as the one it replaces.
-  log_unix="$work/setup.log"
   rm -f "$log_unix"
   e2e_start "$(pack_setup 14)" "/LOG=$(e2e_win_path "$log_unix")"
   install_through_wizard "$wizard"

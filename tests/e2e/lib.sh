@@ -27,8 +27,9 @@ e2e_init() {
   qrl_wine_setup_env "$E2E_BUILD"
   E2E_PREFIX="$WINEPREFIX"
   mkdir -p "$E2E_SHOTS"
-  trap e2e_stop EXIT
+  trap 'e2e_stop; e2e_session_end' EXIT
   [ -f "$E2E_DRIVER" ] || e2e_fail "the driver is not built: $E2E_DRIVER"
+  e2e_session_start
 }
 
 e2e_log() { echo "e2e $E2E_NAME: $*"; }
@@ -72,6 +73,20 @@ e2e_temp_dir() {
   done
   return 1
 }
+
+# The work folders (qrl<N>) in the prefix's temporary folder, and what else
+# is named so there: the setup's and the uninstaller's; none may be left.
+work_dirs() {
+  local temp
+  temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
+  find "$temp" -maxdepth 1 -name 'qrl[0-9]*' | sort
+}
+clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
+
+# The substitute IDE's tool (seed, clear, dump, export, entry); ide fails the
+# test when it fails, ide_out prints what it answered.
+ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
+ide_out() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" | tr -d '\r'; }
 
 # Runs a Windows program in the foreground, in this test's Wine environment
 # (or E2E_WINE_BUILD's).
@@ -127,15 +142,101 @@ e2e_stop() {
   E2E_PID=""
 }
 
+# The driver runs as one session for the whole test ("qrldrive serve", in
+# the prefix programs run in): each step is a line written to it and a reply
+# read back, instead of a Wine process started per step. Started by e2e_init,
+# and again when it has ended (every process of the prefix ended) or the
+# prefix changed (E2E_WINE_BUILD).
+E2E_DRV_PID=""
+E2E_DRV_IN=""
+E2E_DRV_OUT=""
+E2E_DRV_PREFIX=""
+E2E_DRV_SEQ=0
+
+e2e_session_end() {
+  [ -z "$E2E_DRV_IN" ] || exec {E2E_DRV_IN}>&-
+  [ -z "$E2E_DRV_OUT" ] || exec {E2E_DRV_OUT}<&-
+  # Its input closed, the driver ends by itself.
+  [ -z "$E2E_DRV_PID" ] || wait "$E2E_DRV_PID" 2>/dev/null
+  E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX=""
+}
+
+e2e_session_start() {
+  e2e_session_end
+  local fifo="$E2E_SHOTS/driver-$BASHPID"
+  rm -f "$fifo.in" "$fifo.out"
+  mkfifo "$fifo.in" "$fifo.out" || e2e_fail "cannot make the driver's pipes in $E2E_SHOTS"
+  E2E_RUN_TIMEOUT=7200 e2e_wine "$E2E_DRIVER" serve <"$fifo.in" >"$fifo.out" 2>>"$E2E_SHOTS/driver.log" &
+  E2E_DRV_PID=$!
+  # The same order as the driver's side opens them: no side waits for ever.
+  exec {E2E_DRV_IN}>"$fifo.in" {E2E_DRV_OUT}<"$fifo.out"
+  rm -f "$fifo.in" "$fifo.out"
+  E2E_DRV_PREFIX="$(e2e_prefix)"
+}
+
+e2e_session_ready() {
+  if [ -z "$E2E_DRV_PID" ] || ! kill -0 "$E2E_DRV_PID" 2>/dev/null || [ "$E2E_DRV_PREFIX" != "$(e2e_prefix)" ]; then
+    e2e_session_start
+  fi
+}
+
+# _e2e_request LINE: sends one command line (words as on the command line,
+# "quoted" when they hold blanks) and prints its reply; the command's exit
+# code is returned (0 done, 1 not met, 2 usage, 3 the driver failed). The
+# whole reply is read before any of it is printed, so that a reader that
+# stops early (grep -q) cannot leave part of it for the next step.
+_e2e_request() {
+  e2e_session_ready
+  E2E_DRV_SEQ=$((E2E_DRV_SEQ + 1))
+  local id="$BASHPID.$E2E_DRV_SEQ" reply code="" out=() err=()
+  # In a subshell, so that a driver that has just ended cannot end the test
+  # with SIGPIPE.
+  (trap '' PIPE; printf '\x1d%s %s\n' "$id" "$1" >&"$E2E_DRV_IN") 2>/dev/null ||
+    e2e_fail "the driver session has ended; step: $1"
+  while IFS= read -r -t "${E2E_DRV_REPLY_LIMIT:-900}" reply <&"$E2E_DRV_OUT"; do
+    case "$reply" in
+    $'\x1e'*)
+      reply="${reply:1}"
+      # A reply to an earlier step that was given up on is passed over.
+      if [ "${reply#* }" = "$id" ]; then code="${reply%% *}"; break; fi
+      out=() err=()
+      ;;
+    $'\x1f'*) err+=("${reply:1}") ;;
+    *) out+=("$reply") ;;
+    esac
+  done
+  [ -n "$code" ] || e2e_fail "the driver session did not answer: $1"
+  [ ${#err[@]} -eq 0 ] || printf '%s\n' "${err[@]}" >&2
+  [ ${#out[@]} -eq 0 ] || printf '%s\n' "${out[@]}"
+  return "$code"
+}
+
 # The driver itself: e2e_drive [OPTIONS] COMMAND [ARGS]; its exit code is
 # returned (0 done, 1 not met, 2 usage).
-e2e_drive() { e2e_wine "$E2E_DRIVER" "$@"; }
+e2e_drive() {
+  local line="" word
+  for word in "$@"; do line+=" \"${word//\"/\"\"}\""; done
+  _e2e_request "$line"
+}
 
-# e2e_script CAPTION <<EOF ... EOF: driver commands from standard input, one
-# per line (words as on the command line, "quoted" when they hold blanks), on
-# window CAPTION unless a line names another with -w. One driver process runs
-# them all, which is much faster than one helper call per step.
-e2e_script() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" script - || e2e_fail "script on \"$1\" failed"; }
+# e2e_steps <<EOF ... EOF: driver commands from standard input, one per line
+# (words as on the command line, "quoted" when they hold blanks; each names
+# its window with -w), waiting up to E2E_TIMEOUT each; blank lines and lines
+# starting with '#' are skipped. Stops at the first step that fails and
+# returns its exit code.
+e2e_steps() {
+  local line code
+  while IFS= read -r line; do
+    case "$line" in '' | \#* | [[:space:]]\#*) continue ;; esac
+    _e2e_request "-t $E2E_TIMEOUT ${E2E_STEP_OPTIONS:-}$line" || { code=$?; echo "e2e $E2E_NAME: step failed: $line" >&2; return "$code"; }
+  done
+}
+
+# e2e_script CAPTION <<EOF ... EOF: the same on window CAPTION unless a line
+# names another with -w; the first step that fails ends the test.
+e2e_script() {
+  E2E_STEP_OPTIONS="-w \"${1//\"/\"\"}\" " e2e_steps || e2e_fail "on \"$1\": a step failed"
+}
 
 # Runs a driver command for window CAPTION and fails the test when it fails.
 _e2e_must() {
@@ -170,30 +271,16 @@ e2e_caption() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" caption; }
 e2e_items() { e2e_drive -w "$1" -t "$E2E_TIMEOUT" items "${@:2}"; }
 
 # e2e_press_closing CAPTION BUTTON: presses a button that closes its window
-# and waits for the window to go. Under heavy load the first click on a
-# freshly shown box is sometimes lost or handled late; a person would click
-# again.
+# and waits for the window to go.
 e2e_press_closing() {
   e2e_press "$1" "$2"
-  e2e_drive -w "$1" -t 10 wait-gone >/dev/null 2>&1 && return 0
-  # The late first click may still close it: only a shown button is pressed.
-  e2e_drive -w "$1" -t 1 press "$2" >/dev/null 2>&1
   e2e_wait_gone "$1"
 }
 
 # e2e_expect_item CAPTION LIST ITEM DATA: waits until the list's item whose
 # text is ITEM carries DATA (a check list's state: 0 unchecked, 1 checked,
 # 2 grayed).
-e2e_expect_item() {
-  local waited=0 data=""
-  while [ "$waited" -lt "$((E2E_TIMEOUT * 5))" ]; do
-    data="$(e2e_items "$1" "$2" | tr -d '\r' | awk -F '\t' -v item="$3" '$5 == item { print $3 }')"
-    [ "$data" = "$4" ] && return 0
-    sleep 0.2
-    waited=$((waited + 1))
-  done
-  e2e_fail "in \"$1\": item \"$3\" of $2 carries \"$data\", not \"$4\""
-}
+e2e_expect_item() { _e2e_must "$1" wait-item "$2" "$3" "$4"; }
 
 # e2e_shot CAPTION NAME [--client]: NAME.bmp in the screenshot folder,
 # and NAME.png beside it when ImageMagick is installed.

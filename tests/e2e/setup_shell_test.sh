@@ -18,23 +18,7 @@ set -u
 case_name="$1"
 e2e_init "setup-shell-$case_name"
 E2E_TIMEOUT=20
-work="$E2E_SHOTS/work"
-rm -rf "$work"
-mkdir -p "$work"
-
-ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
-
-# pack_setup VERSION: a setup of the demo library for that version.
-pack_setup() {
-  sed "s/^Version=.*/Version=$1/" "$E2E_SOURCE/demo/Instalar.inf" >"$work/Instalar.inf"
-  e2e_wine "$E2E_BUILD/qrlpack.exe" build --stub "$(e2e_win_path "$E2E_BUILD/setup.exe")" \
-    --descriptor "$(e2e_win_path "$work/Instalar.inf")" --out "$(e2e_win_path "$work/setup.exe")" \
-    "$(e2e_win_path "$E2E_SOURCE/demo/library")" >/dev/null || e2e_fail "qrlpack"
-}
-
-temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
-work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' -type d | sort; }
-clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
+. "$QRL_SOURCE/tests/e2e/install_lib.sh"
 
 clean_work_dirs
 for v in 12 14; do ide clear --version "$v"; done
@@ -48,8 +32,7 @@ seldir="Selecionar Local de Instalação"
 # started, up to the wizard.
 start_setup() {
   ide seed --version 14 --root "$(e2e_win_path "$work/ide")" "$@"
-  pack_setup 14
-  e2e_start "$work/setup.exe"
+  e2e_start "$(pack_setup 14)"
   e2e_wait_window "$wizard"
 }
 
@@ -205,13 +188,7 @@ EOS
   e2e_press "$wizard" "&Cancelar"
   e2e_wait_window "$quit"
   e2e_shot "$quit" quit
-  e2e_press "$quit" "&Continuar"
-  if ! e2e_drive -w "$quit" -t 5 wait-gone; then
-    # Under heavy load the first click on the freshly shown dialog is
-    # sometimes lost; a person would click again.
-    e2e_press "$quit" "&Continuar"
-    e2e_wait_gone "$quit"
-  fi
+  e2e_press_closing "$quit" "&Continuar"
   e2e_expect_label "$wizard" LabAviso "Resumo das informações"
   [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
   leave_by_sair
@@ -302,11 +279,11 @@ noworkdir)
   # The temporary folder lies below a file, so no folder can be made there;
   # a script sets it for the setup, as a deployment script might.
   ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
-  pack_setup 14
+  setup="$(pack_setup 14)"
   printf 'x' >"$work/blocker"
   bad="$(e2e_win_path "$work/blocker/Temp")"
   printf '@echo off\r\nset TMP=%s\r\nset TEMP=%s\r\nstart "" /wait "%s"\r\nexit /b %%ERRORLEVEL%%\r\n' \
-    "$bad" "$bad" "$(e2e_win_path "$work/setup.exe")" >"$work/run.bat"
+    "$bad" "$bad" "$(e2e_win_path "$setup")" >"$work/run.bat"
   before="$(work_dirs)"
   e2e_start 'C:\windows\system32\cmd.exe' /c "$(e2e_win_path "$work/run.bat")"
   e2e_wait_window "Erro"
@@ -327,21 +304,21 @@ noworkdir)
   e2e_expect_exit 1
   [ "$(cat "$work/blocker")" = x ] || e2e_fail "the file in the way was changed"
   [ "$(work_dirs)" = "$before" ] || e2e_fail "a work folder was made elsewhere: $(work_dirs)"
-  [ "$(ls -A "$work" | sort | tr '\n' ' ')" = "Instalar.inf blocker ide run.bat setup.exe " ] ||
+  [ "$(ls -A "$work" | sort | tr '\n' ' ')" = "blocker ide run.bat " ] ||
     e2e_fail "something was left: $(ls -A "$work")"
   ;;
 damaged | noide)
   if [ "$case_name" = damaged ]; then
     ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
-    pack_setup 8
+    setup="$(pack_setup 8)"
     message="O arquivo de informações da instalação parece estar danificado ou corrompido."
     code=1  # the setup could not start
   else
-    pack_setup 12
+    setup="$(pack_setup 12)"
     message="O Delphi 2009 parece não estar corretamente instalado neste computador."
     code=3  # the target IDE is missing
   fi
-  e2e_start "$work/setup.exe"
+  e2e_start "$setup"
   e2e_wait_window "Erro"
   e2e_drive -w "Erro" children | grep -qF "$message" || e2e_fail "message not shown: $message"
   e2e_drive -w "Erro" children | grep -qF "O processo de intalação não poderá continuar." ||

@@ -12,7 +12,7 @@
 #   badinput          every refused switch: code 6, nothing written
 #   exitcodes         help (a box, and the console), a damaged descriptor, a
 #                     missing IDE, a failing compiler, a reinstallation
-#                     compiled within the tick of the package it replaces, a
+#                     compiled within the tick of the package it replaces (0), a
 #                     destination fixed by an earlier installation and one
 #                     that cannot be written, each with its code
 #   iderunning        the IDE's program runs: code 3 in both silent modes,
@@ -25,15 +25,12 @@ e2e_init "unattended-$case_name"
 E2E_TIMEOUT=30
 . "$QRL_SOURCE/tests/e2e/install_lib.sh"
 
-log_unix="$work/setup.log"
-log_win="$(e2e_win_path "$log_unix")"
-
 # The files under the installation folder and the IDE's folder (where the
 # compiled packages go), each with its checksum, and the registry of the
 # version: what an installation leaves behind. The installation record is
 # compared on its own (keep_record, same_records): it also says what was
 # there before, which two prefixes need not share.
-snapshot() {
+install_snapshot() {
   local v="$1" dir
   dir="$(e2e_unix_path "$(install_win "$v")")"
   {
@@ -53,17 +50,6 @@ run_quietly() {
   shift
   e2e_start "$setup" "$@"
   e2e_wait_exit 120
-}
-
-expect_code() {
-  [ "$E2E_EXIT" = "$1" ] || {
-    [ -f "$log_unix" ] && sed 's/^/  log| /' "$log_unix" >&2
-    e2e_fail "$2: exit code $E2E_EXIT, expected $1"
-  }
-}
-
-expect_log() {
-  grep -qF -- "$1" "$log_unix" || { sed 's/^/  log| /' "$log_unix" >&2; e2e_fail "the log lacks: $1"; }
 }
 
 # A copy of the installation record as NAME.rec.
@@ -93,7 +79,7 @@ compare_with_wizard() {
   e2e_start "$setup"
   install_through_wizard "Instalando QRL Library para $(display_name "$v")"
   expect_success
-  snapshot "$v" >"$work/wizard.txt"
+  install_snapshot "$v" >"$work/wizard.txt"
   keep_record "$v" wizard
   clean_version "$v"
   rm -rf "$root_unix"
@@ -102,7 +88,7 @@ compare_with_wizard() {
   rm -f "$log_unix"
   run_quietly "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
   expect_code 0 "/VERYSILENT"
-  snapshot "$v" >"$work/silent.txt"
+  install_snapshot "$v" >"$work/silent.txt"
   keep_record "$v" silent
   clean_version "$v"
   unset E2E_WINE_BUILD
@@ -201,7 +187,7 @@ badinput)
   clean_version 14
   seed_ide 14
   setup="$(pack_setup 14)"
-  before="$(snapshot 14)"
+  before="$(install_snapshot 14)"
   # Each line: the switches, tab, a text the console or log must show.
   while IFS=$'\t' read -r switches says; do
     [ -n "$switches" ] || continue
@@ -210,7 +196,7 @@ badinput)
     expect_code 6 "$switches"
     grep -qF -- "$says" "$E2E_SHOTS/program.log" ||
       { cat "$E2E_SHOTS/program.log" >&2; e2e_fail "$switches: the console does not say: $says"; }
-    [ "$before" = "$(snapshot 14)" ] || e2e_fail "$switches: something was written"
+    [ "$before" = "$(install_snapshot 14)" ] || e2e_fail "$switches: something was written"
     [ -z "$(work_dirs)" ] || e2e_fail "$switches: work folder left: $(work_dirs)"
   done < <(
     cat <<'EOF'
@@ -267,16 +253,24 @@ exitcodes)
   dump 14 >"$work/dump.txt"
   expect_no_value "Known Packages"
   # A reinstallation whose compiler finishes within the two-second tick of
-  # the package it replaces: the package's date is unchanged, so the step
-  # cannot tell it from the old one and the guide applies: 7.
+  # the package it replaces: the new package is exactly as old as the
+  # earlier one (the stand-in dates it at the instant the earlier one is
+  # dated at here), and is still known for the compiler's work: 0.
   clean_version 14
   seed_ide 14
   run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
   expect_code 0 "first installation"
+  bpl="$(e2e_unix_path "$(dpl_win 14)\\QRLLib140.bpl")"
+  printf 'an earlier compilation' >"$bpl"
+  touch -d @1314878400 "$bpl"
   printf '' >"$root_unix/bin/dcc32.sametick"
+  rm -f "$log_unix"
   run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
-  expect_code 7 "compiled within the same tick"
-  expect_log "não foi produzido (ou sua data não mudou)."
+  expect_code 0 "compiled within the same tick"
+  expect_log "Pacote compilado: $(dpl_win 14)\\QRLLib140.bpl"
+  [ "$(stat -c %Y "$bpl")" = 1314878400 ] || e2e_fail "the stand-in did not date the package in the same tick"
+  ! grep -q "an earlier compilation" "$bpl" || e2e_fail "the earlier package is still there"
+  [ -z "$(ls "$(dirname "$bpl")" | grep '^~qrl')" ] || e2e_fail "the earlier package was left aside"
   rm -f "$root_unix/bin/dcc32.sametick"
   # An earlier installation fixes the destination: another /DIR gives 8, the
   # same one (other letter case, trailing backslash) installs.
@@ -306,7 +300,7 @@ iderunning)
   setup="$(pack_setup 14)"
   start_ide_stand_in ide "$root_unix/bin/bds.exe"
   start_ide_stand_in other "$work/other/bin/bds.exe"
-  before="$(snapshot 14)"
+  before="$(install_snapshot 14)"
   for mode in /VERYSILENT /SILENT; do
     rm -f "$log_unix"
     run_quietly "$setup" "$mode" /SUPPRESSMSGBOXES "/LOG=$log_win"
@@ -314,7 +308,7 @@ iderunning)
     expect_log "IDE em execução: $root_win\\bin\\bds.exe"
     expect_log "O Delphi 2010 está aberto."
     expect_log "Resultado: o Delphi ou um arquivo necessário está ausente, ou o Delphi está aberto (código de saída 3)."
-    [ "$before" = "$(snapshot 14)" ] || e2e_fail "$mode: something was installed while the IDE runs"
+    [ "$before" = "$(install_snapshot 14)" ] || e2e_fail "$mode: something was installed while the IDE runs"
     [ -z "$(work_dirs)" ] || e2e_fail "$mode: work folder left: $(work_dirs)"
   done
   stop_ide_stand_in ide

@@ -24,8 +24,6 @@ e2e_init "uninstall-$case_name"
 E2E_TIMEOUT=30
 . "$QRL_SOURCE/tests/e2e/install_lib.sh"
 
-log_unix="$work/uninstall.log"
-log_win="$(e2e_win_path "$log_unix")"
 vantora="$(e2e_unix_path 'C:\Vantora')"
 
 # Values the IDE's user made before the library came: a package of their
@@ -39,7 +37,7 @@ seed_user_ide() {
 # and their folders), C:\Vantora (the default destinations), the IDE's
 # registry keys and the user's PATH, each file with its checksum; and the
 # library's entry in the installed programs.
-snapshot() {
+machine_snapshot() {
   local base
   echo "[files]"
   for base in "$root_unix" "$vantora"; do
@@ -48,11 +46,11 @@ snapshot() {
     (cd "$base" && find . -type d | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
   done
   echo "[registry]"
-  e2e_wine "$E2E_BUILD/ide/qrlide.exe" export --version "$1" | tr -d '\r'
+  ide_out export --version "$1"
   echo "[entry]"
   entry "$1"
 }
-entry() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" entry --version "$1" | tr -d '\r'; }
+entry() { ide_out entry --version "$1"; }
 entry_value() { entry "$1" | sed -n "s/^$2=//p"; }
 
 # Starts an entry's command line (a quoted program and its switches) as the
@@ -83,13 +81,6 @@ expect_same() {
     diff "$1" "$2" >&2
     e2e_fail "$3"
   fi
-}
-
-show_log() { [ -f "$log_unix" ] && sed 's/^/  log| /' "$log_unix" >&2; }
-expect_log() { grep -qF -- "$1" "$log_unix" || { show_log; e2e_fail "the log lacks: $1"; }; }
-
-expect_code() {
-  [ "$E2E_EXIT" = "$1" ] || { show_log; e2e_fail "$2: exit code $E2E_EXIT, expected $1"; }
 }
 
 # A clean start: nothing of the version, no empty folders of earlier runs
@@ -173,14 +164,14 @@ uninstall_silently() {
 roundtrip() {
   local how="$1" v="$2"
   fresh_version "$v"
-  snapshot "$v" >"$work/before.txt"
+  machine_snapshot "$v" >"$work/before.txt"
   grep -qF 'Meus Pacotes\dclmeus.bpl' "$work/before.txt" || e2e_fail "the user's values were not seeded"
   if [ "$how" = ui ]; then install_ui "$v"; else install_silently "$v"; fi
   check_entry "$v"
-  snapshot "$v" >"$work/installed.txt"
+  machine_snapshot "$v" >"$work/installed.txt"
   ! cmp -s "$work/before.txt" "$work/installed.txt" || e2e_fail "the installation changed nothing"
   if [ "$how" = ui ]; then uninstall_ui "$v"; else uninstall_silently "$v"; fi
-  snapshot "$v" >"$work/after.txt"
+  machine_snapshot "$v" >"$work/after.txt"
   expect_same "$work/before.txt" "$work/after.txt" "the uninstallation did not restore everything"
   expect_log "Resultado: desinstalação concluída (código de saída 0)."
   clean_version "$v"
@@ -191,7 +182,7 @@ roundtrip-ui-v*) roundtrip ui "${case_name#roundtrip-ui-v}" ;;
 roundtrip-silent-v*) roundtrip silent "${case_name#roundtrip-silent-v}" ;;
 reinstall)
   fresh_version 7
-  snapshot 7 >"$work/before.txt"
+  machine_snapshot 7 >"$work/before.txt"
   install_ui 7
   dir="$(e2e_unix_path "$(install_win 7)")"
   cp "$dir/Desinstalar.rec" "$work/first.rec"
@@ -204,7 +195,7 @@ reinstall)
     e2e_fail "the merged record lost the old palette value: $(grep 'QRL Std' "$dir/Desinstalar.rec")"
   ! cmp -s "$work/first.rec" "$dir/Desinstalar.rec" || e2e_fail "the second installation was not recorded"
   uninstall_silently 7
-  snapshot 7 >"$work/after.txt"
+  machine_snapshot 7 >"$work/after.txt"
   expect_same "$work/before.txt" "$work/after.txt" "the uninstallation after a reinstallation did not restore everything"
   clean_version 7
   ;;
@@ -236,7 +227,7 @@ damaged)
   install_silently 14
   dir="$(e2e_unix_path "$(install_win 14)")"
   cp "$dir/Desinstalar.rec" "$work/good.rec"
-  snapshot 14 >"$work/installed.txt"
+  machine_snapshot 14 >"$work/installed.txt"
   # One changed byte: a path the uninstaller would delete.
   sed -i 's/XCmpCol\.pas/XCmpCol\.pax/' "$dir/Desinstalar.rec"
   cp "$dir/Desinstalar.rec" "$work/changed.rec"
@@ -244,9 +235,9 @@ damaged)
   expect_log "O registro da instalação \"C:\\Vantora\\QRLComps\\D14\\Desinstalar.rec\" não pode ser usado: o registro não confere com a entrada de programas instalados."
   expect_log "Mensagem (erro, resposta padrão): O registro da instalação"
   expect_log "Resultado: a desinstalação não pôde começar (código de saída 1)."
-  snapshot 14 >"$work/after.txt"
+  machine_snapshot 14 >"$work/after.txt"
   cp "$work/good.rec" "$dir/Desinstalar.rec"
-  snapshot 14 >"$work/after.txt"
+  machine_snapshot 14 >"$work/after.txt"
   expect_same "$work/installed.txt" "$work/after.txt" "something was removed with a changed record"
   # Cut short, read by a person's run: the message box.
   head -c 200 "$work/good.rec" >"$dir/Desinstalar.rec"
@@ -258,7 +249,7 @@ damaged)
   uninstall_silently 14 1
   expect_log "O registro da instalação \"C:\\Vantora\\QRLComps\\D14\\Desinstalar.rec\" não existe."
   cp "$work/good.rec" "$dir/Desinstalar.rec"
-  snapshot 14 >"$work/after.txt"
+  machine_snapshot 14 >"$work/after.txt"
   expect_same "$work/installed.txt" "$work/after.txt" "something was removed without a record"
   # The good record still works.
   uninstall_silently 14
@@ -268,7 +259,7 @@ damaged)
 twice)
   fresh_version 14
   install_silently 14
-  snapshot 14 >"$work/installed.txt"
+  machine_snapshot 14 >"$work/installed.txt"
   command="$(entry_value 14 UninstallString)"
   start_command "$command"
   e2e_wait_window "Confirmação" 60
@@ -290,7 +281,7 @@ twice)
   e2e_press "Confirmação" "&Não"
   e2e_expect_exit 2
   expect_temp_clean
-  snapshot 14 >"$work/after.txt"
+  machine_snapshot 14 >"$work/after.txt"
   expect_same "$work/installed.txt" "$work/after.txt" "something was removed after \"Não\""
   uninstall_silently 14
   clean_version 14

@@ -18,11 +18,9 @@ rm -rf "$cases_dir"
 mkdir -p "$cases_dir"
 drive_c="$E2E_PREFIX/drive_c"
 temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
-work_dirs() { find "$temp" -maxdepth 1 -name 'qrl[0-9]*' | sort; }
 # Every name under drive C:, with the size of each file.
-snapshot() { find "$drive_c" -mindepth 1 -printf '%y %s %P\n' 2>/dev/null | sed 's/^d [0-9]* /d /' | sort; }
+drive_snapshot() { find "$drive_c" -mindepth 1 -printf '%y %s %P\n' 2>/dev/null | sed 's/^d [0-9]* /d /' | sort; }
 
-ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
 mkdir -p "$E2E_SHOTS/ide/bin"
 ide clear --version 14
 ide seed --version 14 --root "$(e2e_win_path "$E2E_SHOTS/ide")"
@@ -71,7 +69,7 @@ install_lines() {
 }
 drive_case() {
   local rc=0
-  e2e_drive -t "$E2E_TIMEOUT" script - || rc=$?
+  e2e_steps || rc=$?
   [ "$rc" -eq 0 ] || e2e_fail "$name: the setup did not answer as it should (driver exit code $rc)"
 }
 
@@ -85,7 +83,7 @@ while IFS=$'\t' read -r name what; do
     cp "$E2E_BUILD/hostile/msftedit.dll" "$cases_dir/$name/" || e2e_fail "no planted DLL built"
     beside="msftedit.dll setup.exe"
   fi
-  before="$(snapshot)"
+  before="$(drive_snapshot)"
   e2e_start "$cases_dir/$name/setup.exe"
   case "$what" in
   payload)
@@ -121,7 +119,7 @@ while IFS=$'\t' read -r name what; do
   e2e_wait_exit
   [ "$E2E_EXIT" = "$expected" ] || e2e_fail "$name: exit code $E2E_EXIT, expected $expected"
   [ -z "$(work_dirs)" ] || e2e_fail "$name: work folder left: $(work_dirs)"
-  after="$(snapshot)"
+  after="$(drive_snapshot)"
   if [ "$before" != "$after" ]; then
     diff <(echo "$before") <(echo "$after") | head -20 >&2
     e2e_fail "$name: files changed under drive C:"

@@ -18,7 +18,9 @@ namespace qrldrive {
 namespace {
 
 constexpr DWORD kPollMs = 50;
-constexpr UINT kSendTimeoutMs = 2000;
+// A query waits this long for its answer; a program that does not answer it
+// on a loaded machine within that time is taken as hung.
+constexpr UINT kSendTimeoutMs = 10000;
 
 struct Failure {
   int code;
@@ -70,7 +72,7 @@ std::wstring WithoutCr(const std::wstring& text) {
 
 LRESULT Ask(HWND hwnd, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+  if (!SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_NORMAL, kSendTimeoutMs, &result))
     Fail(kNotMet, L"the window does not answer");
   return static_cast<LRESULT>(result);
 }
@@ -108,6 +110,7 @@ class Runner {
       if (args_.size() != 3 && args_.size() != 4) Fail(kUsage, L"click-item takes LIST ITEM [box|text]");
       return ClickItem(args_[1], args_[2], args_.size() == 4 ? args_[3] : L"box");
     }
+    if (cmd == L"wait-item") return Expect(3), WaitItem(args_[1], args_[2], args_[3]);
     if (cmd == L"key") return Expect(1), Key(args_[1]);
     if (cmd == L"screenshot") return Expect(1), Screenshot(args_[1]);
     Fail(kUsage, L"unknown command: " + cmd);
@@ -366,6 +369,28 @@ class Runner {
     return kOk;
   }
 
+  // Waits until the item whose text is `item` carries `data` (a check
+  // list's state: 0 unchecked, 1 checked, 2 grayed).
+  int WaitItem(const std::wstring& selector, const std::wstring& item, const std::wstring& data) {
+    HWND h = Child(selector, false);
+    const ListKind k = KindOf(h);
+    std::wstring last = L"no such item";
+    auto carries = [&] {
+      const LRESULT count = Ask(h, k.count);
+      for (int i = 0; i < count; ++i) {
+        if (ItemText(h, k, i) != item) continue;
+        last = std::to_wstring(static_cast<long long>(Ask(h, k.data, i)));
+        return last == data;
+      }
+      last = L"no such item";
+      return false;
+    };
+    if (!Poll(o_.timeout_s, carries))
+      Fail(kNotMet, L"item \"" + item + L"\" of \"" + selector + L"\" carries " + last + L", not " + data +
+                        L" after " + Seconds(o_.timeout_s));
+    return kOk;
+  }
+
   int ClickItem(const std::wstring& selector, const std::wstring& item, const std::wstring& where) {
     if (where != L"box" && where != L"text") Fail(kUsage, L"click-item: where is box or text");
     HWND h = Child(selector, false);
@@ -392,7 +417,7 @@ class Runner {
   int Key(const std::wstring& key) {
     if (!IsKnownKey(key)) Fail(kUsage, L"unknown key: " + key);
     std::wstring error;
-    if (!PressKey(Top(), key, o_.post, &error)) Fail(kNotMet, error);
+    if (!PressKey(Top(), key, o_.post, static_cast<DWORD>(o_.timeout_s * 1000.0), &error)) Fail(kNotMet, error);
     return kOk;
   }
 
@@ -476,6 +501,10 @@ int RunCommand(const std::vector<std::wstring>& args, const Options& defaults) {
 const wchar_t* UsageText() {
   return LR"(usage: qrldrive [OPTIONS] COMMAND [ARGS]
        qrldrive [OPTIONS] script FILE|-      one command per line ('#' starts a comment)
+       qrldrive [OPTIONS] serve              commands from standard input, one per line (a line
+                                             may start with 0x1D, an id and a blank); each is
+                                             answered by its output, then 0x1E, its exit code
+                                             and the id; messages are lines starting with 0x1F
 window:  -w CAPTION | -W CAPTION-PREFIX  [-p PID]  [-t SECONDS (default 10)]
 commands:
   list                         top-level windows: handle, pid, shown, enabled, class, caption
@@ -494,6 +523,7 @@ commands:
   wait-label NAME TEXT [--contains]
   items LIST [--query MSG]     list or combo items: index, selected, data, query, text
   click-item LIST ITEM [box|text]
+  wait-item LIST ITEM DATA     until the item whose text is ITEM carries DATA
   key KEY [--post]             Enter Esc Tab Space F4 A..Z 0..9, with Ctrl+ Alt+ Shift+
   screenshot FILE.bmp [--client]   from the screen: the window is raised first
 CONTROL: a caption ("&OK" exactly, or "OK" ignoring the '&'), #ID, or CLASS:N (N-th of that class)

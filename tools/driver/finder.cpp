@@ -7,7 +7,7 @@ namespace qrldrive {
 namespace {
 
 // Bounded so that a hung target cannot hang the driver.
-constexpr UINT kSendTimeoutMs = 2000;
+constexpr UINT kSendTimeoutMs = 10000;
 
 std::wstring Lower(std::wstring_view s) {
   std::wstring out(s);
@@ -42,14 +42,14 @@ bool ParseClassIndex(const std::wstring& selector, std::wstring* cls, int* index
 
 std::wstring WindowText(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length)) {
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &length)) {
     wchar_t buf[1024];
     const int n = GetWindowTextW(hwnd, buf, 1024);
     return std::wstring(buf, n > 0 ? n : 0);
   }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
                       kSendTimeoutMs, &copied);
   text.resize(copied <= length ? copied : length);
   return text;

@@ -7,11 +7,19 @@ namespace qrldrive {
 
 namespace {
 
-constexpr UINT kClickTimeoutMs = 500;
+// A click is sent without waiting for it, never with a time limit: a message
+// sent with a limit that its window has not taken by then is dropped (Wine
+// removes it from the queue), so a busy program would lose the click, or
+// keep a button down whose release was lost. Sent so, it waits its turn in
+// order, straight to the window procedure as before, and a click that opens
+// a modal window does not hold the driver.
+void Queue(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) { SendNotifyMessageW(hwnd, msg, wp, lp); }
 
-void SendBounded(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_NORMAL, kClickTimeoutMs, &ignored);
+// A check box is clicked and its state read back in one go: sent, with a
+// limit long enough for a loaded machine.
+constexpr UINT kCheckTimeoutMs = 15000;
+bool SendWaiting(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result) {
+  return SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_NORMAL, kCheckTimeoutMs, result) != 0;
 }
 
 struct Key {
@@ -70,14 +78,15 @@ INPUT KeyInput(UINT vk, bool up) {
   return in;
 }
 
-bool BringToFront(HWND top) {
+bool BringToFront(HWND top, DWORD timeoutMs) {
   HWND root = GetAncestor(top, GA_ROOT);
-  for (int i = 0; i < 40; ++i) {
+  const DWORD start = GetTickCount();
+  for (;;) {
     if (GetForegroundWindow() == root) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
     SetForegroundWindow(root);
     Sleep(25);
   }
-  return GetForegroundWindow() == root;
 }
 
 HWND FocusOf(HWND top) {
@@ -95,38 +104,55 @@ bool IsKnownKey(const std::wstring& text) {
   return ParseKey(text, &key);
 }
 
+namespace {
+
+bool OwnerDrawn(HWND button) { return (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW; }
+
+POINT Centre(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+}  // namespace
+
 void ClickAt(HWND hwnd, POINT p) {
   const LPARAM where = MAKELPARAM(p.x, p.y);
-  SendBounded(hwnd, WM_MOUSEMOVE, 0, where);
-  SendBounded(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
-  SendBounded(hwnd, WM_LBUTTONUP, 0, where);
+  Queue(hwnd, WM_MOUSEMOVE, 0, where);
+  Queue(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  Queue(hwnd, WM_LBUTTONUP, 0, where);
 }
 
 void PressButton(HWND button, bool mouse) {
-  const LONG style = GetWindowLongW(button, GWL_STYLE);
-  if (mouse || (style & BS_TYPEMASK) == BS_OWNERDRAW) {
-    RECT r{};
-    GetClientRect(button, &r);
-    ClickAt(button, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  if (mouse || OwnerDrawn(button)) {
+    ClickAt(button, Centre(button));
     return;
   }
-  SendBounded(button, BM_CLICK, 0, 0);
+  Queue(button, BM_CLICK, 0, 0);
 }
 
 bool SetCheck(HWND box, bool checked, bool mouse) {
   const WPARAM wanted = checked ? BST_CHECKED : BST_UNCHECKED;
-  for (int i = 0; i < 3; ++i) {
+  const LPARAM where = MAKELPARAM(Centre(box).x, Centre(box).y);
+  for (int i = 0; i < 4; ++i) {
     DWORD_PTR state = 0;
-    SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_NORMAL, 2000, &state);
+    if (!SendWaiting(box, BM_GETCHECK, 0, 0, &state)) return false;
     if (state == wanted) return true;
-    PressButton(box, mouse);
+    // Each click is handled before the state is read again.
+    DWORD_PTR ignored = 0;
+    if (mouse || OwnerDrawn(box)) {
+      if (!SendWaiting(box, WM_MOUSEMOVE, 0, where, &ignored) ||
+          !SendWaiting(box, WM_LBUTTONDOWN, MK_LBUTTON, where, &ignored) ||
+          !SendWaiting(box, WM_LBUTTONUP, 0, where, &ignored))
+        return false;
+    } else if (!SendWaiting(box, BM_CLICK, 0, 0, &ignored)) {
+      return false;
+    }
   }
-  DWORD_PTR state = 0;
-  SendMessageTimeoutW(box, BM_GETCHECK, 0, 0, SMTO_NORMAL, 2000, &state);
-  return state == wanted;
+  return false;
 }
 
-bool PressKey(HWND top, const std::wstring& text, bool post, std::wstring* error) {
+bool PressKey(HWND top, const std::wstring& text, bool post, DWORD timeoutMs, std::wstring* error) {
   Key key;
   if (!ParseKey(text, &key)) {
     *error = L"unknown key: " + text;
@@ -145,7 +171,7 @@ bool PressKey(HWND top, const std::wstring& text, bool post, std::wstring* error
     PostMessageW(focus, key.alt ? WM_SYSKEYUP : WM_KEYUP, key.vk, up);
     return true;
   }
-  if (!BringToFront(top)) {
+  if (!BringToFront(top, timeoutMs)) {
     *error = L"the window could not be brought to the foreground";
     return false;
   }

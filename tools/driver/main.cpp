@@ -90,6 +90,57 @@ int RunScript(const std::wstring& path, const Options& defaults) {
   return kOk;
 }
 
+// One line from standard input, without its line end; false at its end.
+bool ReadLine(std::string* pending, std::string* line) {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  for (;;) {
+    const size_t lf = pending->find('\n');
+    if (lf != std::string::npos) {
+      *line = pending->substr(0, lf);
+      pending->erase(0, lf + 1);
+      if (!line->empty() && line->back() == '\r') line->pop_back();
+      return true;
+    }
+    char buf[4096];
+    DWORD got = 0;
+    if (!ReadFile(in, buf, sizeof(buf), &got, nullptr) || got == 0) {
+      if (pending->empty()) return false;
+      *line = *pending;
+      pending->clear();
+      return true;
+    }
+    pending->append(buf, got);
+  }
+}
+
+// A session: commands read one line at a time until standard input ends,
+// each answered by its output and an end line with its exit code. One
+// driver process then serves a whole test, instead of one per step.
+int Serve(const Options& defaults) {
+  SetSessionOutput(true);
+  std::string pending, raw;
+  while (ReadLine(&pending, &raw)) {
+    // "<0x1D>ID line": the end line carries the ID back, so that the other
+    // side can pass over a reply that a step it gave up on left behind.
+    std::string id;
+    if (!raw.empty() && raw[0] == kIdMark) {
+      const size_t space = raw.find(' ');
+      id = raw.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+      raw = space == std::string::npos ? std::string() : raw.substr(space + 1);
+    }
+    std::vector<std::wstring> words;
+    int code = kOk;
+    if (!SplitLine(FromUtf8(raw), &words)) {
+      PrintError(L"unclosed quote: " + FromUtf8(raw));
+      code = kUsage;
+    } else if (!words.empty()) {
+      code = RunCommand(words, defaults);
+    }
+    PrintEnd(code, id);
+  }
+  return kOk;
+}
+
 // A crash must not end the driver silently: a test that sees only a failed
 // step could not tell the driver's fault from the program's.
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
@@ -118,6 +169,14 @@ int wmain(int argc, wchar_t** argv) {
   Options options;
   std::vector<std::wstring> rest;
   if (const int code = ParseOptions(args, Options{}, &options, &rest); code != kOk) return code;
+  // "serve": the options given before it apply to every command it reads.
+  if (!rest.empty() && rest[0] == L"serve") {
+    if (rest.size() != 1) {
+      PrintError(L"serve takes no argument");
+      return kUsage;
+    }
+    return Serve(options);
+  }
   // "script FILE": the options given before it apply to every line.
   if (!rest.empty() && rest[0] == L"script") {
     if (rest.size() != 2) {

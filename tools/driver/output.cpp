@@ -22,6 +22,8 @@ std::wstring FromUtf8(std::string_view bytes) {
 }
 
 namespace {
+bool g_session = false;
+
 void WriteAll(DWORD which, const std::string& bytes) {
   HANDLE h = GetStdHandle(which);
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return;
@@ -36,7 +38,17 @@ void WriteAll(DWORD which, const std::string& bytes) {
 void PrintLine(std::wstring_view text) { WriteAll(STD_OUTPUT_HANDLE, ToUtf8(text) + "\n"); }
 
 void PrintError(std::wstring_view text) {
+  if (g_session) {
+    WriteAll(STD_OUTPUT_HANDLE, std::string(1, kMessageMark) + "qrldrive: " + ToUtf8(text) + "\n");
+    return;
+  }
   WriteAll(STD_ERROR_HANDLE, "qrldrive: " + ToUtf8(text) + "\n");
+}
+
+void SetSessionOutput(bool on) { g_session = on; }
+
+void PrintEnd(int code, const std::string& id) {
+  WriteAll(STD_OUTPUT_HANDLE, std::string(1, kEndMark) + std::to_string(code) + (id.empty() ? "" : " " + id) + "\n");
 }
 
 }  // namespace qrldrive

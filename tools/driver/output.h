@@ -13,4 +13,14 @@ std::wstring FromUtf8(std::string_view bytes);
 void PrintLine(std::wstring_view text);   // stdout, with a trailing LF
 void PrintError(std::wstring_view text);  // stderr, prefixed "qrldrive: "
 
+// In a session (the "serve" command) everything goes to standard output, in
+// order: a message line starts with kMessageMark and the end of each
+// command's reply is a line of kEndMark and its exit code, so that the
+// other side can tell them from the command's own lines.
+constexpr char kMessageMark = '\x1f';
+constexpr char kEndMark = '\x1e';
+constexpr char kIdMark = '\x1d';
+void SetSessionOutput(bool on);
+void PrintEnd(int code, const std::string& id);  // kEndMark, the code, and " ID" when given
+
 }  // namespace qrldrive

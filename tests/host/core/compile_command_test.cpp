@@ -33,12 +33,29 @@ TEST(CompileCommand, CommandLines) {
   EXPECT_EQ(PackageSourceFile(3, PackageKind::Runtime), L"QRLLib30.dpk");
 }
 
-TEST(CompileCommand, SuccessNeedsAPackageWithANewTime) {
-  EXPECT_TRUE(CompilationSucceeded(kNoFile, 0x5A2B1000));
-  EXPECT_FALSE(CompilationSucceeded(kNoFile, kNoFile));
-  EXPECT_FALSE(CompilationSucceeded(0x5A2B1000, 0x5A2B1000));  // an old package left behind
-  EXPECT_TRUE(CompilationSucceeded(0x5A2B1000, 0x5A2B1002));
-  EXPECT_FALSE(CompilationSucceeded(0x5A2B1000, kNoFile));
+TEST(CompileCommand, SuccessNeedsAPackageThatIsNotTheEarlierOne) {
+  constexpr FileStamp kOld = 130000000000000000;
+  const struct {
+    const char* why;
+    PackageBefore before;
+    FileStamp after;
+    bool succeeded;
+  } cases[] = {
+      {"first compilation", {false, kNoFile}, kOld + 5, true},
+      {"nothing produced", {false, kNoFile}, kNoFile, false},
+      // The earlier package moved aside: the time says nothing, even one
+      // equal to the old package's (a FAT drive within its two-second tick).
+      {"moved aside, new package", {true, kOld}, kOld, true},
+      {"moved aside, nothing produced", {true, kOld}, kNoFile, false},
+      // Not movable: judged by the full-resolution time.
+      {"an old package left behind", {false, kOld}, kOld, false},
+      {"a new time, 100 ns later", {false, kOld}, kOld + 1, true},
+      {"the package gone", {false, kOld}, kNoFile, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(CompilationSucceeded(c.before, c.after), c.succeeded);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,28 @@ inline void DateBack(const std::wstring& path) {
   written = FILETIME{static_cast<DWORD>(hourBack), static_cast<DWORD>(hourBack >> 32)};
   EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &written));
   ::CloseHandle(file);
+}
+
+// Sets the file's last write time (FILETIME units).
+inline void SetWriteTime(const std::wstring& path, unsigned long long stamp) {
+  HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const FILETIME written{static_cast<DWORD>(stamp), static_cast<DWORD>(stamp >> 32)};
+  EXPECT_TRUE(::SetFileTime(file, nullptr, nullptr, &written));
+  ::CloseHandle(file);
+}
+
+// The names in `folder` that match `pattern`, sorted.
+inline std::vector<std::wstring> FilesIn(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = ::FindFirstFileW((folder + L"\\" + pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(data.cFileName);
+  while (::FindNextFileW(find, &data));
+  ::FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // Waits (at most ten seconds) until no other process holds `path` open

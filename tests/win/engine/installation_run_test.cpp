@@ -13,6 +13,7 @@
 #include "core/package_source.h"
 #include "core/registration.h"
 #include "core/text_functions.h"
+#include "dcc32/package_compiler.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
 #include "ui/file_io.h"
@@ -35,6 +36,8 @@ using testing::ScratchFolder;
 using testing::WriteBytes;
 
 using install_test::DateBack;
+using install_test::FilesIn;
+using install_test::SetWriteTime;
 using install_test::DumpRegistry;
 using install_test::Installation;
 using install_test::Narrow;
@@ -157,27 +160,51 @@ TEST_P(Reinstallation, MergesAndRegistersNothingTwice) {
 }
 
 // A compiler that finishes within the two-second tick of the package it
-// replaces leaves the date unchanged: the step cannot tell the new package
-// from the old one and takes the failure branch, registering nothing anew.
-TEST_P(Reinstallation, CompiledWithinTheSameTickIsJudgedAFailure) {
+// replaces (a FAT drive) leaves a package exactly as old as the earlier one.
+// The earlier package is moved aside before the compiler runs, so the new
+// one is known for what it is: compiled, and registered.
+TEST_P(Reinstallation, CompiledWithinTheSameTickIsJudgedBySuccess) {
   Seed();
   const RunResult first = RunInstallation(choice_, package_);
   ASSERT_TRUE(first.compiled);
   const std::wstring runtime = RuntimePackagePath(v_, first.dirs.dplOutputDir, install_);
   const std::string compiledFirst = ReadBytes(runtime);
   ASSERT_TRUE(WriteBytes(runtime, "an older compilation"));
-  DateBack(runtime);
-  const FileAge before = FileAgeOf(runtime);
+  SetWriteTime(runtime, ide::kSameTickInstant);
   const auto registry = DumpRegistry(v_);
+  for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
+    ASSERT_TRUE(WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
   {
     ScopedEnvironment sameTick(L"QRL_DCC32_SAME_TICK", L"1");
     const RunResult second = RunInstallation(choice_, package_);
     EXPECT_EQ(second.copy, CopyOutcome::Ok);
-    EXPECT_FALSE(second.compiled);
+    EXPECT_TRUE(second.compiled);
   }
-  EXPECT_EQ(ReadBytes(runtime), compiledFirst) << "the compiler did write the new package";
-  EXPECT_EQ(FileAgeOf(runtime), before);
+  EXPECT_EQ(FileStampOf(runtime), static_cast<FileStamp>(ide::kSameTickInstant));
+  EXPECT_EQ(ReadBytes(runtime), compiledFirst) << "not the compiler's new package";
   EXPECT_EQ(DumpRegistry(v_), registry);
+  EXPECT_EQ(FilesIn(first.dirs.dplOutputDir, L"~qrl*"), std::vector<std::wstring>{}) << "the earlier package left aside";
+}
+
+// A compiler that produces nothing gets the earlier package back, as it was:
+// nothing of a working installation is lost by a failed reinstallation.
+TEST_P(Reinstallation, FailedCompilationPutsTheEarlierPackageBack) {
+  Seed();
+  const RunResult first = RunInstallation(choice_, package_);
+  ASSERT_TRUE(first.compiled);
+  const std::wstring runtime = RuntimePackagePath(v_, first.dirs.dplOutputDir, install_);
+  ASSERT_TRUE(WriteBytes(runtime, "the working package"));
+  DateBack(runtime);
+  const FileStamp stamp = FileStampOf(runtime);
+  for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
+    ASSERT_TRUE(WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
+  {
+    ScopedEnvironment fail(L"QRL_DCC32_FAIL", L"1");
+    EXPECT_FALSE(CompileLibrary(choice_, first.dirs, nullptr));
+  }
+  EXPECT_EQ(ReadBytes(runtime), "the working package");
+  EXPECT_EQ(FileStampOf(runtime), stamp);
+  EXPECT_EQ(FilesIn(first.dirs.dplOutputDir, L"~qrl*"), std::vector<std::wstring>{}) << "the earlier package left aside";
 }
 
 // The compiler's log is a convenience: one that cannot be made (read-only, or

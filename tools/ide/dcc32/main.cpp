@@ -101,19 +101,12 @@ std::string CompiledImage(const char* tag, const std::wstring& package,
   return std::string(tag) + qrl::TextToAnsi(text);
 }
 
-std::optional<FILETIME> WriteTime(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return data.ftLastWriteTime;
-}
-
-// Gives the rewritten package the time of the one it replaced: a compiler
-// that finishes within the same two-second tick leaves the same date.
-void KeepTime(const std::wstring& path, const std::optional<FILETIME>& before) {
-  if (!before) return;
+// Dates the written package at the same-tick instant (see kSameTickInstant).
+void DateAtSameTick(const std::wstring& path) {
   qrl::ui::UniqueFile f(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (f) SetFileTime(f.get(), nullptr, nullptr, &*before);
+  const FILETIME t{static_cast<DWORD>(qrl::ide::kSameTickInstant), static_cast<DWORD>(qrl::ide::kSameTickInstant >> 32)};
+  if (f) SetFileTime(f.get(), nullptr, nullptr, &t);
 }
 
 int Compile(const std::wstring& sourceArg) {
@@ -159,13 +152,12 @@ int Compile(const std::wstring& sourceArg) {
       qrl::JoinPath(packageDir, base + L"." + qrl::ide::CompiledPackageExtension(base));
   const std::wstring symbolFile = qrl::JoinPath(symbolDir, base + L".dcp");
   const auto requiredPackages = qrl::ReadPackageSection(lines, L"requires");
-  const auto before = WriteTime(packageFile);
   if (!WriteFileBytes(packageFile, CompiledImage("MZ", base, requiredPackages, units)) ||
       !WriteFileBytes(symbolFile, CompiledImage("PKG", base, requiredPackages, units))) {
     Say(source + L"(1) Fatal: F2039 Could not create output file '" + packageFile + L"'");
     return 1;
   }
-  if (SameTickRequested()) KeepTime(packageFile, before);
+  if (SameTickRequested()) DateAtSameTick(packageFile);
   Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
       L" units, package " + packageFile + L" written.");
   return 0;

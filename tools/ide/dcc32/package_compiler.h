@@ -25,6 +25,14 @@ struct UnitRequirement {
 };
 std::vector<UnitRequirement> ContainedUnits(const std::vector<std::wstring>& packageLines);
 
+// On request (QRL_DCC32_SAME_TICK=1, or a file dcc32.sametick beside it) the
+// stand-in dates the package it writes at this instant (2011-09-01 12:00:00
+// UTC, in FILETIME units): what a drive whose times have a two-second
+// resolution shows for a package compiled within the tick of an earlier one
+// dated then. Tests date the earlier package so, and its successor looks
+// exactly as old.
+inline constexpr unsigned long long kSameTickInstant = 129593520000000000ULL;
+
 // "bpl", or "dpl" when the package name says version 3 (its number is "30").
 std::wstring CompiledPackageExtension(const std::wstring& packageName);
 

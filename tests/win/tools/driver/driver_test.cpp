@@ -44,8 +44,9 @@ std::string ReadPipe(HANDLE h) {
   return all;
 }
 
-// Runs qrldrive with the words given, each quoted, and collects its output.
-Result Drive(const std::vector<std::wstring>& words) {
+// Runs qrldrive with the words given, each quoted, and collects its output;
+// `input` (when given) is all its standard input.
+Result Drive(const std::vector<std::wstring>& words, const std::string* input = nullptr) {
   std::wstring line = Quote(WinePath(QRL_DRIVER_EXE));
   for (const auto& w : words) line += L" " + Quote(w);
   SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
@@ -60,12 +61,23 @@ Result Drive(const std::vector<std::wstring>& words) {
   si.hStdOutput = out_w;
   si.hStdError = err_w;
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE in_r = nullptr, in_w = nullptr;
+  if (input) {
+    // Small enough for the pipe: written whole and closed before the start.
+    CreatePipe(&in_r, &in_w, &sa, 65536);
+    SetHandleInformation(in_w, HANDLE_FLAG_INHERIT, 0);
+    DWORD written = 0;
+    WriteFile(in_w, input->data(), static_cast<DWORD>(input->size()), &written, nullptr);
+    CloseHandle(in_w);
+    si.hStdInput = in_r;
+  }
   PROCESS_INFORMATION pi{};
   Result r;
   const BOOL started =
       CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr, nullptr, &si, &pi);
   CloseHandle(out_w);
   CloseHandle(err_w);
+  if (in_r) CloseHandle(in_r);
   EXPECT_TRUE(started) << "cannot start the driver";
   if (started) {
     // The driver writes little, far less than a pipe holds, so its output
@@ -394,6 +406,35 @@ TEST_F(DriverTest, ScriptRunsLinesAndStopsAtTheFirstFailure) {
   EXPECT_NE(r.err.find("script stopped at line 5"), std::string::npos) << r.err;
   EXPECT_EQ(Run({L"text", L"#100"}).out, "OK 1\n");  // the line after the failure did not run
   DeleteFileW(path.c_str());
+}
+
+// A session answers each line with its output and an end line (0x1E, the
+// exit code, the line's id), messages marked with 0x1F, in order; a line
+// that fails does not end the session.
+TEST_F(DriverTest, ServeAnswersEachLineWithItsEnd) {
+  const std::string window = "-w \"" + Utf8(kCaption) + "\" -p " + Utf8(pid_) + " ";
+  const std::string input = "\x1d" "a.1 " + window + "press \"&OK\"\n" +
+                            "\x1d" "a.2 " + window + "wait-text #100 \"OK 1\"\n" +
+                            "\x1d" "a.3 " + window + "-t 0.3 wait-text #100 nunca\r\n" +
+                            window + "wait-item #104 TQzMsgDlg 1\n" +
+                            "\x1d" "a.5 " + window + "click-item #104 TQzMsgDlg\n" +
+                            "\x1d" "a.6 " + window + "wait-item #104 TQzMsgDlg 0\n" +
+                            "\x1d" "a.7 " + window + "-t 0.3 wait-item #104 TQzMsgDlg 2\n" +
+                            "\x1d" "a.8 unclosed \"quote\n" +
+                            "\x1d" "a.9 " + window + "label LabStatus";  // no line end at the end
+  const Result r = Drive({L"serve"}, &input);
+  EXPECT_EQ(r.code, 0u) << r.err;
+  EXPECT_EQ(r.out,
+            "\x1e" "0 a.1\n"
+            "\x1e" "0 a.2\n"
+            "\x1fqrldrive: \"#100\" reads \"OK 1\", not \"nunca\"\n\x1e" "1 a.3\n"
+            "\x1e" "0\n"
+            "\x1e" "0 a.5\n"
+            "\x1e" "0 a.6\n"
+            "\x1fqrldrive: item \"TQzMsgDlg\" of \"#104\" carries 0, not 2 after 0.3 s\n\x1e" "1 a.7\n"
+            "\x1fqrldrive: unclosed quote: unclosed \"quote\n\x1e" "2 a.8\n"
+            "OK 1\n\x1e" "0 a.9\n");
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

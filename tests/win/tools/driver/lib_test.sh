@@ -25,6 +25,16 @@ e2e_expect_label_contains "$app" LabTitulo "segunda linha"
 e2e_items "$app" "#104" | grep -q $'^4\t0\t1\t-\tTQzMsgDlg$' || e2e_fail "list items read wrong"
 e2e_click_item "$app" "#104" TQzMsgDlg box
 e2e_items "$app" "#104" | grep -q $'^4\t1\t0\t-\tTQzMsgDlg$' || e2e_fail "the item's box was not clicked"
+e2e_expect_item "$app" "#104" TQzMsgDlg 0
+
+# One driver session serves every step; a reader that stops early (grep -q
+# on the first line) leaves nothing of its reply for the next step.
+session="$E2E_DRV_PID"
+for _ in 1 2 3; do
+  e2e_drive -w "$app" children | grep -q . || e2e_fail "no children listed"
+  [ "$(e2e_label "$app" LabStatus)" = "OK 2" ] || e2e_fail "a reply was left for the next step"
+done
+[ "$E2E_DRV_PID" = "$session" ] || e2e_fail "a step started another driver"
 
 # A condition not met is reported, not hidden: exit code 1 and a message.
 code=0
@@ -53,4 +63,10 @@ fi
 e2e_press "$app" "&Sair"
 e2e_wait_gone "$app"
 e2e_wait_exit 20 || e2e_fail "the test window ended with $E2E_EXIT"
+
+# Every process of the prefix ended (as after a test's failure): the next
+# step starts a new session.
+qrl_wine_end_all
+e2e_drive list >/dev/null || e2e_fail "no new session after the prefix's processes ended"
+[ "$E2E_DRV_PID" != "$session" ] || e2e_fail "the ended session was used again"
 e2e_log "ok"

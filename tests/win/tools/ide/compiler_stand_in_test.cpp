@@ -93,7 +93,7 @@ TEST_F(CompilerStandIn, WritesPackageAndSymbolFileWhereTheConfigurationSays) {
 
 // The package is dated as the system dates it, as the real compiler's is:
 // an old package dated a day ahead is replaced by one dated now, earlier. On
-// request the compiler finishes within the tick of the package it replaces.
+// request it is dated at the same-tick instant instead.
 TEST_F(CompilerStandIn, PackageKeepsTheRealTimeUnlessTheSameTickIsRequested) {
   WritePackage("QRLLib140", "  XA;");
   const std::wstring bpl = lib_ / L"QRLLib140.bpl";
@@ -116,21 +116,20 @@ TEST_F(CompilerStandIn, PackageKeepsTheRealTimeUnlessTheSameTickIsRequested) {
   ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
   EXPECT_LT(writeTime(bpl), ahead) << "the compiler moved the date instead of keeping the system's";
 
-  // Within the same tick: the new package carries the old one's date.
-  const ULONGLONG earlier = writeTime(bpl) - kDay;
-  setWriteTime(bpl, earlier);
+  // Within the same tick: the new package carries the fixed instant that the
+  // tests give the package it replaces, whatever was there before.
+  setWriteTime(bpl, writeTime(bpl) - kDay);
   WriteBytes(bpl, "an older compilation");
-  setWriteTime(bpl, earlier);
   const RunResult r = Compile(L"QRLLib140.dpk", {L"QRL_DCC32_SAME_TICK=1"});
   ASSERT_EQ(r.exitCode, 0u) << r.output;
-  EXPECT_EQ(writeTime(bpl), earlier);
+  EXPECT_EQ(writeTime(bpl), ide::kSameTickInstant);
   EXPECT_NE(ReadBytes(bpl).find("requires rtl"), std::string::npos) << "the package was written anew";
-  // The same request by a file beside the compiler, as the end-to-end runs make it.
+  // The same request by a file beside the compiler, as the end-to-end runs
+  // make it; a package missing before gets the instant too.
   WriteBytes(JoinPath(ide_ / L"Program Files\\Delphi X\\bin", L"dcc32.sametick"), "");
-  WriteBytes(bpl, "an older compilation");
-  setWriteTime(bpl, earlier);
+  DeleteFileW(bpl.c_str());
   ASSERT_EQ(Compile(L"QRLLib140.dpk").exitCode, 0u);
-  EXPECT_EQ(writeTime(bpl), earlier);
+  EXPECT_EQ(writeTime(bpl), ide::kSameTickInstant);
   EXPECT_NE(ReadBytes(bpl).find("requires rtl"), std::string::npos);
 }
 

@@ -32,16 +32,13 @@ std::wstring ReadString(HKEY root, const std::wstring& key, const std::wstring& 
   return data;
 }
 
-FileAge Age(const std::wstring& path) {
+FileStamp Stamp(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return kNoFile;
-  FILETIME local;
-  WORD date = 0, time = 0;
-  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
-  FileTimeToDosDateTime(&local, &date, &time);
-  return (static_cast<FileAge>(date) << 16) | time;
+  return static_cast<FileStamp>((static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime);
 }
 
 class InstallationPipeline : public ::testing::Test {
@@ -117,13 +114,13 @@ TEST_F(InstallationPipeline, Version14CompilesIntoTheCommonDocumentsFolders) {
   const std::wstring program = hasShort ? shortPath : compiler;
 
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, install);
-  const FileAge before = Age(runtime);
-  EXPECT_EQ(before, kNoFile);
+  const PackageBefore before{false, Stamp(runtime)};
+  EXPECT_EQ(before.stamp, kNoFile);
   for (auto kind : {PackageKind::Runtime, PackageKind::Design}) {
     r = RunProgram(CompilerCommandLine(program, hasShort, v, kind), install);
     EXPECT_EQ(r.exitCode, 0u) << r.output;
   }
-  EXPECT_TRUE(CompilationSucceeded(before, Age(runtime)));
+  EXPECT_TRUE(CompilationSucceeded(before, Stamp(runtime)));
   EXPECT_TRUE(FileExists(DesignPackagePath(v, runtime)));
   EXPECT_TRUE(FileExists(JoinPath(install, L"QRLLib140.dcp")));
   // The design package names the design unit of the present runtime unit only.
@@ -132,11 +129,11 @@ TEST_F(InstallationPipeline, Version14CompilesIntoTheCommonDocumentsFolders) {
             std::vector<std::wstring>{L"XCmpDsg in 'XCmpDsg.pas'"});
 
   // A failing compiler leaves the old package with its date: no success.
-  const FileAge again = Age(runtime);
+  const PackageBefore again{false, Stamp(runtime)};
   r = RunProgram(CompilerCommandLine(program, hasShort, v, PackageKind::Runtime), install,
                  {L"QRL_DCC32_FAIL=1"});
   EXPECT_NE(r.exitCode, 0u);
-  EXPECT_FALSE(CompilationSucceeded(again, Age(runtime)));
+  EXPECT_FALSE(CompilationSucceeded(again, Stamp(runtime)));
 }
 
 }  // namespace
