@@ -260,11 +260,7 @@ bool Form::CloseQuery() {
 
 void Form::Close() {
   if (modal_) {
-    modal_result_ = mrCancel;
-    // Close may run inside a message sent from another thread or program,
-    // which the loop handles while it looks for posted ones: without a
-    // posted message it would go back to waiting before seeing the result.
-    if (handle_) ::PostMessageW(handle_, WM_NULL, 0, 0);
+    SetModalResult(mrCancel);
     return;
   }
   if (!CloseQuery()) return;
@@ -292,6 +288,15 @@ void Form::CloseModal() {
   }
   if (action == CloseAction::None) modal_result_ = mrNone;
   else if (action == CloseAction::Free) Release();
+}
+
+void Form::SetModalResult(ModalResult v) {
+  modal_result_ = v;
+  // Set inside a message sent from another thread or program (a click), which
+  // the loop handles within its PeekMessage: that finds nothing posted and
+  // the loop would go back to waiting before seeing the result. A posted
+  // message of its own wakes it.
+  if (modal_ && v != mrNone && handle_) ::PostMessageW(handle_, WM_NULL, 0, 0);
 }
 
 ModalResult Form::ShowModal() {

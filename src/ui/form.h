@@ -86,7 +86,7 @@ class Form : public CustomControl {
   void SelectNext(WinControl* current, bool forward);
 
   ModalResult GetModalResult() const { return modal_result_; }
-  void SetModalResult(ModalResult v) { modal_result_ = v; }
+  void SetModalResult(ModalResult v);
   bool Modal() const { return modal_; }
 
   void Show();

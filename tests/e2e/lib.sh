@@ -29,6 +29,9 @@ e2e_init() {
   mkdir -p "$E2E_SHOTS"
   trap 'e2e_stop; e2e_session_end' EXIT
   [ -f "$E2E_DRIVER" ] || e2e_fail "the driver is not built: $E2E_DRIVER"
+  # The slot is this test's alone while it runs: nothing an earlier test left
+  # in its temporary folder (a program it had to end) may count against it.
+  clean_work_dirs
   e2e_session_start
 }
 

@@ -2,6 +2,8 @@
 // accelerators, driven by posted messages and timers as a user would.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "win/ui/test_support.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit.h"
@@ -88,6 +90,30 @@ TEST_F(ModalTest, ButtonModalResultEndsShowModal) {
   EXPECT_FALSE(dlg->Visible()) << "the form is hidden after ShowModal";
   EXPECT_FALSE(::IsWindowVisible(dlg->Handle()));
   EXPECT_FALSE(dlg->Modal());
+}
+
+// A click sent from another thread (a person's assistive tool, the test
+// driver) is handled inside the loop's wait for posted messages; the loop
+// still sees the result at once instead of waiting for some other message
+// (here the guard's timer).
+TEST_F(ModalTest, ButtonClickedFromAnotherThreadEndsShowModal) {
+  HWND ok = dlg->ok->Handle();
+  HWND form = dlg->Handle();
+  bool hidden_after_click = false;
+  std::thread clicker([&] {
+    for (int i = 0; i < 500 && !::IsWindowVisible(form); ++i) ::Sleep(10);
+    ::Sleep(200);  // the loop waits for messages by now
+    ::SendMessageW(ok, BM_CLICK, 0, 0);
+    // Well before the guard's timer, whose message would wake the loop too.
+    for (int i = 0; i < 300 && !hidden_after_click; ++i) {
+      hidden_after_click = !::IsWindowVisible(form);
+      ::Sleep(10);
+    }
+  });
+  EXPECT_EQ(dlg->ShowModal(), mrOk);
+  clicker.join();
+  EXPECT_TRUE(hidden_after_click) << "the loop waited for another message before it saw the click";
+  EXPECT_FALSE(timed_out);
 }
 
 TEST_F(ModalTest, OtherWindowsAreDisabledWhileModalAndEnabledAfter) {
