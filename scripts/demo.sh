@@ -12,10 +12,12 @@ set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-deps.sh
-for preset in host win; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "${QRL_JOBS:-$(nproc)}"
-done
+# Only what the demo uses: qrlpack on the host; the setup, the substitute
+# IDE (its seeder brings the compiler stand-in) and the driver on Windows.
+cmake --preset host >/dev/null
+cmake --build --preset host -j "${QRL_JOBS:-$(nproc)}" --target qrlpack
+cmake --preset win >/dev/null
+cmake --build --preset win -j "${QRL_JOBS:-$(nproc)}" --target setup qrlide qrldrive
 build="$root/build/win"
 demo="$root/build/demo/setup-demo.exe"
 shots="$root/build/demo/screenshots"

@@ -5,6 +5,10 @@
 work="$E2E_SHOTS/work"
 rm -rf "$work"
 mkdir -p "$work"
+# The default destinations lie under C:\Vantora: a test starts without it,
+# whatever an earlier test in the slot left, so that what an installation
+# records as made by it does not depend on the order of the tests.
+rm -rf "$(e2e_prefix)/drive_c/Vantora"
 # Packed setups are shared by the cases of one version.
 packs="$E2E_BUILD/e2e-shots/install-packs"
 mkdir -p "$packs"
@@ -416,6 +420,14 @@ stop_ide_stand_in() {
 # and the compiled packages (the IDE folder is the test's own).
 clean_version() {
   ide clear --version "$1"
-  rm -rf "$(e2e_unix_path "$(install_win "$1")")"
+  local dir
+  dir="$(e2e_unix_path "$(install_win "$1")")"
+  rm -rf "$dir"
+  # And the folders above it on drive C: that the installation made, once
+  # empty (C:\Vantora\QRLComps, C:\Vantora).
+  local drive_c
+  drive_c="$(e2e_prefix)/drive_c"
+  case "$dir" in "$drive_c"/*) ;; *) return 0 ;; esac
+  while dir="$(dirname "$dir")" && [ "$dir" != "$drive_c" ] && rmdir "$dir" 2>/dev/null; do :; done
 }
 

@@ -27,12 +27,31 @@ e2e_init() {
   qrl_wine_setup_env "$E2E_BUILD"
   E2E_PREFIX="$WINEPREFIX"
   mkdir -p "$E2E_SHOTS"
-  trap 'e2e_stop; e2e_session_end' EXIT
+  trap e2e_finish EXIT
   [ -f "$E2E_DRIVER" ] || e2e_fail "the driver is not built: $E2E_DRIVER"
   # The slot is this test's alone while it runs: nothing an earlier test left
-  # in its temporary folder (a program it had to end) may count against it.
+  # (a program it had to end, an IDE it seeded) may count against it.
   clean_work_dirs
+  ide reset
   e2e_session_start
+}
+
+# At the test's end, whatever its outcome: the program and the driver
+# stopped, every program still running in the background (an IDE stand-in of
+# a test that failed halfway) ended with every process of the prefix, and
+# the substitute IDE's registry reset, so that the next test in the slot
+# starts as this one did.
+e2e_finish() {
+  e2e_stop
+  e2e_session_end
+  local left
+  left="$(jobs -pr)"
+  if [ -n "$left" ]; then
+    # shellcheck disable=SC2086  # one pid a word
+    kill $left 2>/dev/null
+    e2e_detached qrl_wine_end_all
+  fi
+  ide reset
 }
 
 e2e_log() { echo "e2e $E2E_NAME: $*"; }
@@ -96,7 +115,7 @@ ide_out() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" | tr -d '\r'; }
 e2e_wine() {
   local where=(--build "$E2E_BUILD")
   [ -z "${E2E_WINE_BUILD:-}" ] || where=(--wine-dir "$E2E_WINE_BUILD/wine")
-  LC_ALL=C.UTF-8 "$E2E_SOURCE/scripts/wine-run.sh" "${where[@]}" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
+  LC_ALL=C.UTF-8 e2e_detached "$E2E_SOURCE/scripts/wine-run.sh" "${where[@]}" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
 }
 
 e2e_start() {
@@ -140,7 +159,7 @@ e2e_stop() {
     # Ending the Unix side does not end the Windows program: end every
     # process of this test's prefix, so that no window is left for the next
     # test. A program that ended by itself left none.
-    qrl_wine_end_all
+    e2e_detached qrl_wine_end_all
   fi
   E2E_PID=""
 }
@@ -159,9 +178,33 @@ E2E_DRV_SEQ=0
 e2e_session_end() {
   [ -z "$E2E_DRV_IN" ] || exec {E2E_DRV_IN}>&-
   [ -z "$E2E_DRV_OUT" ] || exec {E2E_DRV_OUT}<&-
-  # Its input closed, the driver ends by itself.
-  [ -z "$E2E_DRV_PID" ] || wait "$E2E_DRV_PID" 2>/dev/null
+  # Its input closed, the driver ends by itself (no other process holds the
+  # pipe: see e2e_detached).
+  if [ -n "$E2E_DRV_PID" ]; then
+    local waited=0
+    while kill -0 "$E2E_DRV_PID" 2>/dev/null && [ "$waited" -lt 100 ]; do
+      sleep 0.1
+      waited=$((waited + 1))
+    done
+    if kill -0 "$E2E_DRV_PID" 2>/dev/null; then
+      echo "e2e $E2E_NAME: the driver did not end with its input; ending it" >&2
+      kill "$E2E_DRV_PID" 2>/dev/null
+    fi
+    wait "$E2E_DRV_PID" 2>/dev/null
+  fi
   E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX=""
+}
+
+# e2e_detached COMMAND...: runs a command without the driver session's pipes.
+# Every other program of the test starts so: one that inherited them (a
+# program left running, a Wine server it started) would keep the session's
+# input open after the test closed it.
+e2e_detached() {
+  if [ -n "$E2E_DRV_IN" ]; then
+    "$@" {E2E_DRV_IN}>&- {E2E_DRV_OUT}<&-
+  else
+    "$@"
+  fi
 }
 
 e2e_session_start() {

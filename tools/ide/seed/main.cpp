@@ -13,6 +13,8 @@
 //   qrlide export --version N  (the IDE's keys and the user's PATH, byte for byte)
 //   qrlide entry --version N   (the library's entry in the installed programs)
 //   qrlide clear --version N
+//   qrlide reset               (every version cleared, the shared values as the
+//                               prefix had them before its first reset)
 #include <windows.h>
 
 #include <cstdio>
@@ -67,29 +69,35 @@ void Error(const std::wstring& text) {
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
-// Keeps a value's contents from before the first seed (its type too, for
-// PATH may be an expand-string value), so that clear can put them back.
-bool SaveShared(int version, const SharedValue& v) {
+// Keeps a value's contents (its type too, for PATH may be an expand-string
+// value) under `store`, unless it holds them already.
+bool KeepShared(const std::wstring& store, const SharedValue& v) {
   const std::wstring saved = SavedName(v);
-  if (ReadRegString(HKEY_CURRENT_USER, SavedKey(version), saved)) return true;
+  if (ReadRegString(HKEY_CURRENT_USER, store, saved)) return true;
   const auto old = ReadRegString(v.root, v.key, v.name);
   const auto type = ReadRegType(v.root, v.key, v.name);
   const wchar_t* mark = !old ? L"0" : type == REG_EXPAND_SZ ? L"2" : L"1";
-  return WriteRegString(HKEY_CURRENT_USER, SavedKey(version), saved, mark + old.value_or(L""));
+  return WriteRegString(HKEY_CURRENT_USER, store, saved, mark + old.value_or(L""));
 }
+
+// Puts back what `store` keeps of the value (removes it when it was absent).
+bool PutBackShared(const std::wstring& store, const SharedValue& v) {
+  const auto saved = ReadRegString(HKEY_CURRENT_USER, store, SavedName(v));
+  if (!saved) return true;
+  if (!saved->empty() && ((*saved)[0] == L'1' || (*saved)[0] == L'2'))
+    return WriteRegString(v.root, v.key, v.name, saved->substr(1), (*saved)[0] == L'2' ? REG_EXPAND_SZ : REG_SZ);
+  DeleteRegValue(v.root, v.key, v.name);
+  return true;
+}
+
+// The contents from before the first seed, so that clear can put them back.
+bool SaveShared(int version, const SharedValue& v) { return KeepShared(SavedKey(version), v); }
 
 bool SetShared(int version, const SharedValue& v, const std::wstring& value) {
   return SaveShared(version, v) && WriteRegString(v.root, v.key, v.name, value);
 }
 
-void RestoreShared(int version, const SharedValue& v) {
-  const auto saved = ReadRegString(HKEY_CURRENT_USER, SavedKey(version), SavedName(v));
-  if (!saved) return;
-  if (!saved->empty() && ((*saved)[0] == L'1' || (*saved)[0] == L'2'))
-    WriteRegString(v.root, v.key, v.name, saved->substr(1), (*saved)[0] == L'2' ? REG_EXPAND_SZ : REG_SZ);
-  else
-    DeleteRegValue(v.root, v.key, v.name);
-}
+void RestoreShared(int version, const SharedValue& v) { PutBackShared(SavedKey(version), v); }
 
 std::wstring ExeFolder() {
   std::wstring path(32768, L'\0');
@@ -243,8 +251,27 @@ int Clear(int version) {
   return ok ? 0 : 1;
 }
 
+// The shared values as the prefix had them before anything was seeded: kept
+// by the first reset, put back by every later one. Clearing each version
+// alone cannot promise that: a test that ended halfway leaves its version
+// seeded, and a later seed of another version takes its values for the
+// originals.
+const wchar_t* const kBaselineKey = L"Software\\QRL Substitute IDE\\Baseline";
+
+int Reset() {
+  bool ok = true;
+  for (int version = 1; version < 64; ++version)
+    if (HasRow(version)) ok = Clear(version) == 0 && ok;
+  for (const auto* v : {&kUserPath, &kCommonDocs, &kBdsCommonDir}) {
+    const bool kept = ReadRegString(HKEY_CURRENT_USER, kBaselineKey, SavedName(*v)).has_value();
+    ok = (kept ? PutBackShared(kBaselineKey, *v) : KeepShared(kBaselineKey, *v)) && ok;
+  }
+  if (!ok) Error(L"could not reset every version");
+  return ok ? 0 : 1;
+}
+
 int Usage() {
-  Error(L"usage: qrlide seed|set|dump|export|entry|clear --version N [options]");
+  Error(L"usage: qrlide seed|set|dump|export|entry|clear --version N [options] | qrlide reset");
   return 2;
 }
 
@@ -253,6 +280,7 @@ int Usage() {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return Usage();
   const std::wstring command = argv[1];
+  if (command == L"reset") return argc == 2 ? Reset() : Usage();
   std::map<std::wstring, std::wstring> opts;
   for (int i = 2; i < argc; ++i) {
     const std::wstring name = argv[i];

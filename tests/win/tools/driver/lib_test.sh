@@ -66,7 +66,7 @@ e2e_wait_exit 20 || e2e_fail "the test window ended with $E2E_EXIT"
 
 # Every process of the prefix ended (as after a test's failure): the next
 # step starts a new session.
-qrl_wine_end_all
+e2e_detached qrl_wine_end_all
 e2e_drive list >/dev/null || e2e_fail "no new session after the prefix's processes ended"
 [ "$E2E_DRV_PID" != "$session" ] || e2e_fail "the ended session was used again"
 e2e_log "ok"
