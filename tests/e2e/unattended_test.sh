@@ -83,6 +83,14 @@ compare_with_wizard() {
   keep_record "$v" wizard
   clean_version "$v"
   rm -rf "$root_unix"
+  # The keys the wizard's installation made and clean_version leaves (the
+  # list of installed programs of a fresh prefix): the silent run starts from
+  # the state the wizard's did, so that the two records can be equal.
+  local root key
+  while IFS=$'\t' read -r _ root key; do
+    case "$key" in "$(ide_key "$v")" | "$(ide_key "$v")"\\*) continue ;; esac
+    e2e_wine reg delete "$root\\$key" /f </dev/null >/dev/null 2>&1
+  done < <(grep -P '^key\t' "$work/wizard.rec" | tr -d '\r' | sort -r -t$'\t' -k3)
   if [ -n "${2:-}" ]; then E2E_WINE_BUILD="$2"; fi
   seed_ide "$v"
   rm -f "$log_unix"
