@@ -24,12 +24,15 @@ mkdir -p "$work"
 
 ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
 
-# pack_setup VERSION: a setup of the demo library for that version.
+# pack_setup VERSION: a setup of the demo library (packed for 14), its
+# descriptor naming VERSION. The cases of other versions stop before the
+# library's packages are needed.
 pack_setup() {
-  sed "s/^Version=.*/Version=$1/" "$E2E_SOURCE/demo/Instalar.inf" >"$work/Instalar.inf"
+  cp "$E2E_SOURCE/demo/Instalar.inf" "$work/Instalar.inf"
   e2e_wine "$E2E_BUILD/qrlpack.exe" build --stub "$(e2e_win_path "$E2E_BUILD/setup.exe")" \
     --descriptor "$(e2e_win_path "$work/Instalar.inf")" --out "$(e2e_win_path "$work/setup.exe")" \
     "$(e2e_win_path "$E2E_SOURCE/demo/library")" >/dev/null || e2e_fail "qrlpack"
+  [ "$1" = 14 ] || e2e_set_version "$work/setup.exe" "$1"
 }
 
 temp="$(e2e_temp_dir)" || e2e_fail "no temporary folder in the prefix"
