@@ -43,14 +43,15 @@ SetupDescriptor ReadSetupDescriptorText(std::wstring_view text) {
   const std::wstring files = ini.ReadString(L"COMPONENTS", L"Files");
   const std::wstring names = ini.ReadString(L"COMPONENTS", L"Names");
   const std::wstring palettes = ini.ReadString(L"COMPONENTS", L"Palletes");
+  d.written = {DescriptorListEntries(files), DescriptorListEntries(names), DescriptorListEntries(palettes)};
+  d.hasSources = ini.ReadBool(L"COMPONENTS", L"Source");
+  if (std::max({d.written.files, d.written.names, d.written.palettes}) > kMaxDescriptorListEntries) return d;
   const int cap = std::max({kMinDescriptorListCap, TokenCount(files, L';'), TokenCount(names, L';'),
                             TokenCount(palettes, L';')});
   const int entries = std::min(d.count, cap);
   d.unitFiles = ReadDescriptorList(files, entries);
   d.componentNames = ReadDescriptorList(names, entries);
   d.paletteNames = ReadDescriptorList(palettes, entries);
-  d.written = {DescriptorListEntries(files), DescriptorListEntries(names), DescriptorListEntries(palettes)};
-  d.hasSources = ini.ReadBool(L"COMPONENTS", L"Source");
   return d;
 }
 

@@ -42,6 +42,11 @@ constexpr std::size_t kMaxDescriptorBytes = 16u << 20;
 // a hostile Count cannot exhaust memory.
 constexpr int kMinDescriptorListCap = 2048;
 
+// A value naming more entries than this is no library's: the descriptor is
+// read with empty lists, and so is damaged, rather than cut short or left to
+// fill a 32-bit setup's memory with millions of entries.
+constexpr int kMaxDescriptorListEntries = 65536;
+
 // Entries 1..count of a ";"-terminated list, each GetToken(value, ';', i);
 // the caller bounds count.
 std::vector<std::wstring> ReadDescriptorList(std::wstring_view value, int count);

@@ -16,13 +16,16 @@ namespace {
 
 void CheckDescriptor(std::string_view bytes) {
   const qrl::SetupDescriptor d = qrl::ReadSetupDescriptor(bytes);
-  // Count decides, cut only where every value has run out of tokens.
+  // Count decides, cut only where every value has run out of tokens; a value
+  // naming too many entries leaves the lists empty.
   int tokens = qrl::kMinDescriptorListCap;
+  bool tooMany = false;
   for (const int written : {d.written.files, d.written.names, d.written.palettes}) {
     if (written < 0 || static_cast<size_t>(written) > bytes.size()) std::abort();
     tokens = std::max(tokens, written + 1);
+    tooMany = tooMany || written > qrl::kMaxDescriptorListEntries;
   }
-  const size_t expected = d.count <= 0 ? 0 : static_cast<size_t>(d.count);
+  const size_t expected = d.count <= 0 || tooMany ? 0 : static_cast<size_t>(d.count);
   const size_t size = d.unitFiles.size();
   if (size > expected || (size < expected && size < static_cast<size_t>(qrl::kMinDescriptorListCap)) ||
       size > static_cast<size_t>(tokens) || d.componentNames.size() != size || d.paletteNames.size() != size)

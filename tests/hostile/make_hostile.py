@@ -165,6 +165,7 @@ def cases(stub_size):
     c["descriptor-count-past-int"] = ("damaged", payload(arch, descriptor(Count="99999999999999999999")))
     c["descriptor-lists-missing"] = ("wizard", payload(arch, descriptor(Files=None, Names=None, Palletes=None)))
     c["descriptor-value-100k"] = ("wizard", payload(arch, descriptor(Names="TX;" * 33000)))
+    c["descriptor-list-70k-entries"] = ("damaged", payload(arch, descriptor(Files="X;" * 70000)))
     c["descriptor-version-out-of-range"] = ("damaged", payload(arch, descriptor(Version="99")))
     c["descriptor-20mib"] = ("damaged", payload(arch, desc + b" " * (20 << 20)))
     # Archive records: names that would leave the folder or reach a device,

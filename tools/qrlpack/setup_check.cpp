@@ -46,12 +46,17 @@ bool CheckSetup(const std::filesystem::path& file, SetupSummary* summary, std::s
   if (d.ideVersion < 3 || d.ideVersion > 16) return Problem(problem, version + ", outside 3..16");
   // The setup knows no Delphi of these and calls its descriptor damaged.
   if (!qrl::HasRow(d.ideVersion)) return Problem(problem, version + ", which names no Delphi version");
+  const std::pair<const char*, int> lists[] = {
+      {"Files", d.written.files}, {"Names", d.written.names}, {"Palletes", d.written.palettes}};
+  for (const auto& [key, entries] : lists)
+    if (entries > qrl::kMaxDescriptorListEntries)
+      return Problem(problem, std::string("descriptor is damaged: ") + key + " holds " + std::to_string(entries) +
+                                  " entries, more than the " + std::to_string(qrl::kMaxDescriptorListEntries) +
+                                  " the setup reads");
   if (d.unitFiles.empty() || d.componentNames.empty())
     return Problem(problem, "descriptor is damaged: no components (Count, Files or Names)");
   // Entries past Count are never read: a component the vendor listed would
   // silently not be installed.
-  const std::pair<const char*, int> lists[] = {
-      {"Files", d.written.files}, {"Names", d.written.names}, {"Palletes", d.written.palettes}};
   for (const auto& [key, entries] : lists)
     if (entries > d.count)
       return Problem(problem, std::string("descriptor: ") + key + " holds " + std::to_string(entries) +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ TEST(Descriptor, SampleBuildReadsVersion14AndOneComponent) {
 
 std::string Components(const std::string& lines) {
   return "[SETUP]\r\nVersion=14\r\n[COMPONENTS]\r\n" + lines;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
 }
 
 TEST(Descriptor, CountDecidesTheNumberOfEntries) {
@@ -138,6 +145,29 @@ TEST(Descriptor, HugeCountAddsEmptyEntriesOnlyUpToACap) {
   }
   // Below the cap, Count decides alone.
   EXPECT_EQ(ReadSetupDescriptor(Components("Count=2048\r\nFiles=XA;\r\n")).unitFiles.size(), 2048u);
+}
+
+TEST(Descriptor, AValueNamingMoreEntriesThanAnyLibraryMakesItDamaged) {
+  const struct {
+    const char* what;
+    std::string lines;
+    size_t entries;
+  } cases[] = {
+      {"65,536 files", "Count=65536\r\nFiles=" + Repeat("X;", 65536) + "\r\nNames=N;\r\n", 65536},
+      {"65,537 files", "Count=65536\r\nFiles=" + Repeat("X;", 65537) + "\r\nNames=N;\r\n", 0},
+      {"65,537 names", "Count=2\r\nFiles=XA;XB;\r\nNames=" + Repeat("N;", 65537) + "\r\n", 0},
+      {"65,537 palettes without a final ;", "Count=1\r\nFiles=XA;\r\nNames=N;\r\nPalletes=" +
+                                                Repeat("Std;", 65536) + "Std\r\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SetupDescriptor d = ReadSetupDescriptor(Components(c.lines));
+    EXPECT_EQ(d.unitFiles.size(), c.entries);
+    EXPECT_EQ(d.componentNames.size(), c.entries);
+    EXPECT_EQ(d.paletteNames.size(), c.entries);
+    EXPECT_EQ(IsDescriptorDamaged(d), c.entries == 0);
+    EXPECT_EQ(std::max({d.written.files, d.written.names, d.written.palettes}), c.entries ? 65536 : 65537);
+  }
 }
 
 TEST(Descriptor, VersionIsItsLowEightBits) {

@@ -313,6 +313,12 @@ TEST_F(Qrlpack, BuildChecksTheSetupItWroteAsVerifyDoes) {
       {"runtime package of another version", with("Version=14", "Version=15"), "QRLLib150.dpk"},
       {"more files than Count", with("Count=2", "Count=1"), "Files holds 2 entries"},
       {"more palettes than Count", with("Std;Add;", "Std;Add;Std;"), "Palletes holds 3 entries"},
+      {"more names than the setup reads", with("TXUnitA;TXUnitB;", [] {
+         std::string names;
+         for (int i = 0; i < 70000; ++i) names += "T;";
+         return names;
+       }()),
+       "Names holds 70000 entries, more than the 65536"},
       {"descriptor larger than the setup reads", kDescriptor + std::string(16u << 20, ' '), "too large"},
   };
   for (const auto& c : cases) {
