@@ -60,9 +60,10 @@ pack() {  # pack OUT INPUTS...: remade only when the stub is newer
   fi
 }
 pack "$out/setup-demo.exe" demo/library
+# The demo's library goes in too: qrlpack builds only setups that install.
 if want 1 || want 2; then
-  pack "$out/setup-256m.exe" "$out/files"
-  pack "$out/setup-1g.exe" "$out/files" "$out/bulk"
+  pack "$out/setup-256m.exe" "$out/files" demo/library
+  pack "$out/setup-1g.exe" "$out/files" "$out/bulk" demo/library
 fi
 # The whole installations' payload: the same files as the NSIS and MSI
 # installers carry.

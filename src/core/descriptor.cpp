@@ -11,7 +11,6 @@ namespace qrl {
 std::vector<std::wstring> ReadDescriptorList(std::wstring_view value, int count) {
   std::vector<std::wstring> list;
   if (count <= 0) return list;
-  count = std::min(count, kMaxDescriptorListEntries);
   list.reserve(static_cast<size_t>(count));
   // One pass over the value gives the same tokens as GetToken(value, ';', i)
   // for i = 1..count, and empty entries past the last token.
@@ -30,16 +29,29 @@ std::vector<std::wstring> ReadDescriptorList(std::wstring_view value, int count)
   return list;
 }
 
+int DescriptorListEntries(std::wstring_view value) {
+  const int tokens = TokenCount(value, L';');
+  return value.ends_with(L';') ? tokens - 1 : tokens;
+}
+
 SetupDescriptor ReadSetupDescriptorText(std::wstring_view text) {
   const ProfileReader ini(text);
   SetupDescriptor d;
   d.ideVersion = static_cast<std::uint8_t>(ini.ReadInteger(L"SETUP", L"Version") & 0xFF);
   d.packageName = ini.ReadString(L"SETUP", L"Package");
   d.count = ini.ReadInteger(L"COMPONENTS", L"Count");
-  d.unitFiles = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Files"), d.count);
-  d.componentNames = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Names"), d.count);
-  d.paletteNames = ReadDescriptorList(ini.ReadString(L"COMPONENTS", L"Palletes"), d.count);
+  const std::wstring files = ini.ReadString(L"COMPONENTS", L"Files");
+  const std::wstring names = ini.ReadString(L"COMPONENTS", L"Names");
+  const std::wstring palettes = ini.ReadString(L"COMPONENTS", L"Palletes");
+  d.written = {DescriptorListEntries(files), DescriptorListEntries(names), DescriptorListEntries(palettes)};
   d.hasSources = ini.ReadBool(L"COMPONENTS", L"Source");
+  if (std::max({d.written.files, d.written.names, d.written.palettes}) > kMaxDescriptorListEntries) return d;
+  const int cap = std::max({kMinDescriptorListCap, TokenCount(files, L';'), TokenCount(names, L';'),
+                            TokenCount(palettes, L';')});
+  const int entries = std::min(d.count, cap);
+  d.unitFiles = ReadDescriptorList(files, entries);
+  d.componentNames = ReadDescriptorList(names, entries);
+  d.paletteNames = ReadDescriptorList(palettes, entries);
   return d;
 }
 

@@ -1,5 +1,7 @@
 #include "core/payload_location.h"
 
+#include <algorithm>
+
 namespace qrl {
 namespace {
 
@@ -97,17 +99,79 @@ std::optional<PayloadRegion> FindPayloadRegion(std::uint64_t fileSize, const Rea
   return PayloadRegion{dir.offset, true};
 }
 
-std::optional<PayloadLayout> LocatePayload(std::uint64_t fileSize, const ReadBytesAt& read,
-                                           PayloadRegion* region, std::string* error) {
-  const auto found = FindPayloadRegion(fileSize, read, error);
-  if (!found) return std::nullopt;
-  if (region) *region = *found;
+namespace {
+
+// The trailer that ends at `end`; nothing (with the trailer's own message)
+// when it cannot be read or does not fit.
+std::optional<PayloadLayout> TrailerEndingAt(std::uint64_t end, const ReadBytesAt& read,
+                                             std::string* error) {
   unsigned char trailer[kPayloadTrailerSize] = {};
-  if (found->end >= kPayloadTrailerSize &&
-      !read(found->end - kPayloadTrailerSize, trailer, sizeof trailer))
+  if (end >= kPayloadTrailerSize && !read(end - kPayloadTrailerSize, trailer, sizeof trailer))
     return Refuse(error, "cannot read the payload trailer", std::optional<PayloadLayout>{});
   // A region shorter than the trailer is refused by the trailer's own checks.
-  return ParsePayloadTrailer(found->end, trailer, error);
+  return ParsePayloadTrailer(end, trailer, error);
+}
+
+// True when the archive's records, read header by header, end exactly at
+// its end.
+bool RecordsFillArchive(const PayloadLayout& layout, const ReadBytesAt& read) {
+  ArchiveWalker walker(layout.archiveSize);
+  while (walker.HasMore()) {
+    unsigned char header[5];
+    if (!walker.HeaderFits() || !read(layout.archiveOffset + walker.Position(), header, sizeof header) ||
+        walker.BeginRecord(header, nullptr) != ArchiveWalker::Step::kOk)
+      return false;
+    walker.EndRecord();
+  }
+  return true;
+}
+
+// How many of the bytes right before `end` are zeros, up to the most a
+// signer pads with.
+std::uint64_t ZerosBefore(std::uint64_t end, const ReadBytesAt& read) {
+  unsigned char bytes[kMaxPaddingBeforeCertificates] = {};
+  const std::uint64_t count = std::min(end, kMaxPaddingBeforeCertificates);
+  if (count == 0 || !read(end - count, bytes, count)) return 0;
+  std::uint64_t zeros = 0;
+  while (zeros < count && bytes[count - 1 - zeros] == 0) ++zeros;
+  return zeros;
+}
+
+}  // namespace
+
+std::optional<PayloadLayout> LocatePayload(std::uint64_t fileSize, const ReadBytesAt& read,
+                                           PayloadRegion* region, std::string* error) {
+  auto found = FindPayloadRegion(fileSize, read, error);
+  if (!found) return std::nullopt;
+  auto layout = TrailerEndingAt(found->end, read, error);
+  // Zeros before the table may be the trailer's own high bytes or a signer's
+  // padding. Skipping them rarely gives another trailer that fits at all;
+  // when it does, the records decide, and the reading as it is wins a tie.
+  const std::uint64_t zeros = found->isSigned ? ZerosBefore(found->end, read) : 0;
+  bool anotherFits = false;
+  for (std::uint64_t skip = 1; skip <= zeros; ++skip)
+    anotherFits = anotherFits || TrailerEndingAt(found->end - skip, read, nullptr).has_value();
+  if (anotherFits && !(layout && RecordsFillArchive(*layout, read))) {
+    std::optional<PayloadLayout> padded;
+    std::uint64_t padding = 0;
+    int filled = 0;
+    for (std::uint64_t skip = 1; skip <= zeros; ++skip) {
+      const auto candidate = TrailerEndingAt(found->end - skip, read, nullptr);
+      if (candidate && RecordsFillArchive(*candidate, read)) {
+        padded = candidate;
+        padding = skip;
+        ++filled;
+      }
+    }
+    // Two skips whose records both fill leave no reading to trust.
+    if (filled == 1) {
+      layout = padded;
+      found->end -= padding;
+      found->padding = padding;
+    }
+  }
+  if (region) *region = *found;
+  return layout;
 }
 
 }  // namespace qrl

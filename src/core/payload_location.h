@@ -7,10 +7,11 @@
 // end of the file.
 //
 // Signers lay the table on an 8-byte boundary and pad the file with zeros up
-// to it. Those zeros would sit between the trailer and the table, where no
-// reader can tell them from the trailer's own zero bytes, so qrlpack makes a
-// setup's length a multiple of 8 before signing it and the reader takes the
-// trailer from right before the table.
+// to it. qrlpack makes every setup a multiple of 8 long, so a signer adds
+// nothing there; a setup made otherwise may carry up to 7 zeros between its
+// trailer and the table. The trailer's own bytes may be zeros too, so a
+// padded reading is taken only when the trailer it gives is whole and its
+// archive's records fill the archive exactly.
 //
 // Parsing only: the bytes come through a callback, so the setup (Win32 file
 // handles), qrlpack (streams) and the tests (memory) share every rule.
@@ -54,7 +55,13 @@ ImageCheck ReadSecurityDirectory(std::uint64_t fileSize, const ReadBytesAt& read
 struct PayloadRegion {
   std::uint64_t end = 0;
   bool isSigned = false;
+  // Zero bytes between the trailer and the certificate table; the table
+  // starts at end + padding. Set by LocatePayload only.
+  std::uint64_t padding = 0;
 };
+
+// A signer pads to a multiple of 8: never more than this before its table.
+constexpr std::uint64_t kMaxPaddingBeforeCertificates = 7;
 
 // A signer may leave the alignment padding of a table whose size it did not
 // round up to 8 after the table; more than that is not a table at the end of
@@ -69,7 +76,12 @@ constexpr std::uint64_t kMaxBytesAfterCertificates = 7;
 std::optional<PayloadRegion> FindPayloadRegion(std::uint64_t fileSize, const ReadBytesAt& read,
                                                std::string* error = nullptr);
 
-// The payload's layout: the region, then the trailer at its end.
+// The payload's layout: the region, then the trailer at its end. In a signed
+// file the trailer read right before the table is taken as it is, unless the
+// bytes there are zeros: then a reading that skips 1 to 7 of them is taken
+// when its trailer gives an archive whose records fill it exactly and the
+// unskipped reading's does not, and when no other skip gives one too.
+// `region` then ends at that trailer and counts the zeros as its padding.
 std::optional<PayloadLayout> LocatePayload(std::uint64_t fileSize, const ReadBytesAt& read,
                                            PayloadRegion* region = nullptr,
                                            std::string* error = nullptr);

@@ -67,13 +67,12 @@ std::optional<std::wstring> ProfileReader::Find(std::wstring_view section,
   for (const auto& e : entries_) {
     if (e.section != index || !TextEqualsLatin(e.key, key)) continue;
     std::wstring_view v = e.value;
-    // One pair of enclosing quotes is dropped; the closing one only when the
-    // value fits the buffer, as the system call does.
+    // One pair of enclosing quotes is dropped.
     if (v.size() >= 2 && (v.front() == L'"' || v.front() == L'\'') && v.back() == v.front()) {
       v.remove_prefix(1);
-      if (v.size() <= kMaxValueLength) v.remove_suffix(1);
+      v.remove_suffix(1);
     }
-    return std::wstring(v.substr(0, kMaxValueLength));
+    return std::wstring(v);
   }
   return std::nullopt;
 }

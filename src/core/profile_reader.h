@@ -9,17 +9,17 @@
 
 namespace qrl {
 
+// Values are read whole, however long: the system functions cut them at the
+// caller's buffer, and a list of components cut short would install the
+// wrong files.
 class ProfileReader {
  public:
-  // Longest value returned, as with a 2048-character profile buffer.
-  static constexpr size_t kMaxValueLength = 2047;
-
   explicit ProfileReader(std::wstring_view text);
 
   // The value of `key` in `section` (names without regard to case; the first
   // section of that name and the first key in it count), blanks around it
-  // removed, one pair of enclosing quotes removed, at most 2047 characters.
-  // Nothing when the section or key is missing.
+  // removed, one pair of enclosing quotes removed. Nothing when the section
+  // or key is missing.
   std::optional<std::wstring> Find(std::wstring_view section, std::wstring_view key) const;
   std::wstring ReadString(std::wstring_view section, std::wstring_view key,
                           std::wstring_view fallback = {}) const;

@@ -31,11 +31,7 @@ bool ReadOwnProgram(const std::wstring& exe, std::string& bytes) {
   LARGE_INTEGER size{};
   if (!file || !::GetFileSizeEx(file.get(), &size)) return false;
   const auto read = [&file](std::uint64_t offset, unsigned char* out, std::size_t count) {
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    DWORD got = 0;
-    return ::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN) &&
-           ::ReadFile(file.get(), out, static_cast<DWORD>(count), &got, nullptr) && got == count;
+    return ui::ReadFileAt(file.get(), offset, out, count);
   };
   std::string error;
   const auto image = ProgramWithoutPayload(static_cast<std::uint64_t>(size.QuadPart), read, &error);

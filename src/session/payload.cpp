@@ -7,6 +7,7 @@
 #include "core/encoding.h"
 #include "core/payload_location.h"
 #include "session/file_copy_block.h"
+#include "ui/file_io.h"
 #include "ui/handles.h"
 
 namespace qrl {
@@ -42,16 +43,18 @@ void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folde
   if (!::GetFileSizeEx(exe.get(), &size)) throw PayloadError(damaged);
   const auto fileSize = static_cast<std::uint64_t>(size.QuadPart);
 
-  BlockReader reader(exe.get());
   // A signed setup carries its certificate table after the payload: the
-  // trailer is read from right before it. Sizes of 0, of 2^31 or more, or
-  // reaching before the start of the file, and a table that is not at the end
-  // of the file are refused here, so no seek below leaves the file.
+  // trailer is read from right before it (or before the zeros a signer may
+  // have padded with). Sizes of 0, of 2^31 or more, or reaching before the
+  // start of the file, and a table that is not at the end of the file are
+  // refused here, so no seek below leaves the file.
   const auto layout = LocatePayload(
-      fileSize, [&reader](std::uint64_t offset, unsigned char* out, std::size_t count) {
-        return reader.Seek(offset) && reader.Read(out, count);
+      fileSize, [&exe](std::uint64_t offset, unsigned char* out, std::size_t count) {
+        return ui::ReadFileAt(exe.get(), offset, out, count);
       });
   if (!layout) throw PayloadError(damaged);
+
+  BlockReader reader(exe.get());
 
   CopyRange(reader, layout->archiveOffset, layout->archiveSize, JoinPath(folder, L"comps.pkg"));
   CopyRange(reader, layout->descriptorOffset, layout->descriptorSize,

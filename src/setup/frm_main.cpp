@@ -31,9 +31,6 @@ TFrmMain* FrmMain = nullptr;
 
 namespace {
 
-// The descriptor is a small INI text; anything huge is no descriptor.
-constexpr std::size_t kMaxDescriptorSize = 1 << 24;
-
 std::wstring Fatal(const wchar_t* key) { return ui::ResString(key) + ui::ResString(L"FatalSuffix"); }
 
 }  // namespace
@@ -112,7 +109,7 @@ void TFrmMain::FormCreate(ui::Component*) {
 void TFrmMain::ReadDescriptor(const std::wstring& folder) {
   SetupDescriptor descriptor;
   try {
-    descriptor = ReadSetupDescriptor(ui::ReadFileBytes(JoinPath(folder, L"Instalar.inf"), kMaxDescriptorSize));
+    descriptor = ReadSetupDescriptor(ui::ReadFileBytes(JoinPath(folder, L"Instalar.inf"), kMaxDescriptorBytes));
   } catch (const ui::FileError& error) {
     // Left empty: the start checks report the descriptor as damaged.
     ui::LogError(Utf8ToText(error.what()));

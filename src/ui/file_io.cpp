@@ -82,6 +82,21 @@ CurrentFolderGuard::~CurrentFolderGuard() {
 
 bool CurrentFolderGuard::Enter(const std::wstring& folder) { return ::SetCurrentDirectoryW(folder.c_str()) != 0; }
 
+bool ReadFileAt(HANDLE file, std::uint64_t offset, void* out, std::size_t size) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) return false;
+  auto* to = static_cast<unsigned char*>(out);
+  while (size > 0) {
+    DWORD got = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (!::ReadFile(file, to, chunk, &got, nullptr) || got == 0) return false;
+    to += got;
+    size -= got;
+  }
+  return true;
+}
+
 std::string ReadFileBytes(const std::wstring& path, std::size_t maxSize) {
   UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));

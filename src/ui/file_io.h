@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -105,6 +106,11 @@ bool CopyFileSafely(const std::wstring& source, const std::wstring& target, Sha2
 // so, and anything huge is not what it looks for).
 constexpr std::size_t kMaxReadSize = 0x7FFFFFFF;
 std::string ReadFileBytes(const std::wstring& path, std::size_t maxSize = kMaxReadSize);
+
+// Exactly `size` bytes at `offset` of an open file, read straight from it:
+// for the few small reads of a header, where a block buffer would read a
+// whole block each time. False on a short read or an error.
+bool ReadFileAt(HANDLE file, std::uint64_t offset, void* out, std::size_t size);
 
 // WriteFileSafely that throws FileError on failure.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes);

@@ -338,3 +338,20 @@ e2e_shot() {
   fi
   e2e_log "screenshot $bmp"
 }
+
+# e2e_set_version SETUP VERSION: the unsigned SETUP's descriptor made to name
+# another IDE version, in place ("Version=14" becomes "Version=VERSION", blank
+# padded to its length). qrlpack builds no setup that would not install; this
+# makes one whose run stops before it reads the archive (a version the setup
+# calls damaged, or one whose IDE is missing).
+e2e_set_version() {
+  python3 - "$1" "$2" <<'PY' || e2e_fail "cannot make $1 name version $2"
+import sys
+path, version = sys.argv[1], sys.argv[2]
+data = open(path, "rb").read()
+at = data.rindex(b"\r\nVersion=14\r\n") + 2
+new = ("Version=" + version).ljust(10).encode()
+assert len(new) == 10
+open(path, "wb").write(data[:at] + new + data[at + 10:])
+PY
+}

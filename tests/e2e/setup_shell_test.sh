@@ -310,7 +310,11 @@ noworkdir)
 damaged | noide)
   if [ "$case_name" = damaged ]; then
     ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
-    setup="$(pack_setup 8)"
+    # qrlpack makes no setup for a version the setup calls damaged: the
+    # sound one for 14, made to name 8 afterwards.
+    setup="$work/setup-8.exe"
+    cp "$(pack_setup 14)" "$setup"
+    e2e_set_version "$setup" 8
     message="O arquivo de informações da instalação parece estar danificado ou corrompido."
     code=1  # the setup could not start
   else

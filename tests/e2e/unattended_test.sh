@@ -243,11 +243,12 @@ exitcodes)
   run_quietly "$setup" /VERYSILENT "/LOG=$log_win"
   expect_code 3 "no IDE"
   expect_log "O Delphi 2010 parece não estar corretamente instalado neste computador."
-  # A descriptor naming no IDE version the setup knows: 1.
+  # A descriptor naming no IDE version the setup knows: 1. qrlpack refuses to
+  # build it, so a sound setup is changed.
   lib="$E2E_SOURCE/demo/library"
-  sed 's/^Version=.*/Version=13/' "$E2E_SOURCE/demo/Instalar.inf" >"$work/bad.inf"
-  "$E2E_SOURCE/build/host/qrlpack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$work/bad.inf" \
+  "$E2E_SOURCE/build/host/qrlpack" build --stub "$E2E_BUILD/setup.exe" --descriptor "$E2E_SOURCE/demo/Instalar.inf" \
     --out "$work/bad.exe" "$lib" >/dev/null || e2e_fail "qrlpack"
+  e2e_set_version "$work/bad.exe" 13
   run_quietly "$work/bad.exe" /VERYSILENT "/LOG=$log_win"
   expect_code 1 "damaged descriptor"
   # A compiler that fails: the files are in place, the guide is in the log: 7.

@@ -1,7 +1,7 @@
 // Fuzz target for the payload trailer and the setup descriptor: any bytes as
 // the end of a setup file. An accepted trailer must place both parts inside
 // the file; any descriptor must give three lists of one length that follows
-// Count, and values no longer than a profile buffer.
+// Count (cut only past every token), and values no longer than the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,23 +11,30 @@
 
 #include "core/archive_format.h"
 #include "core/descriptor.h"
-#include "core/profile_reader.h"
 
 namespace {
 
 void CheckDescriptor(std::string_view bytes) {
   const qrl::SetupDescriptor d = qrl::ReadSetupDescriptor(bytes);
-  const size_t expected =
-      d.count <= 0 ? 0 : static_cast<size_t>(std::min(d.count, qrl::kMaxDescriptorListEntries));
-  if (d.unitFiles.size() != expected || d.componentNames.size() != expected ||
-      d.paletteNames.size() != expected)
+  // Count decides, cut only where every value has run out of tokens; a value
+  // naming too many entries leaves the lists empty.
+  int tokens = qrl::kMinDescriptorListCap;
+  bool tooMany = false;
+  for (const int written : {d.written.files, d.written.names, d.written.palettes}) {
+    if (written < 0 || static_cast<size_t>(written) > bytes.size()) std::abort();
+    tokens = std::max(tokens, written + 1);
+    tooMany = tooMany || written > qrl::kMaxDescriptorListEntries;
+  }
+  const size_t expected = d.count <= 0 || tooMany ? 0 : static_cast<size_t>(d.count);
+  const size_t size = d.unitFiles.size();
+  if (size > expected || (size < expected && size < static_cast<size_t>(qrl::kMinDescriptorListCap)) ||
+      size > static_cast<size_t>(tokens) || d.componentNames.size() != size || d.paletteNames.size() != size)
     std::abort();
   for (const auto* list : {&d.unitFiles, &d.componentNames, &d.paletteNames})
     for (const auto& entry : *list)
-      if (entry.find(L';') != std::wstring::npos || entry.size() > qrl::ProfileReader::kMaxValueLength)
-        std::abort();
-  if (d.packageName.size() > qrl::ProfileReader::kMaxValueLength) std::abort();
-  const bool damaged = d.ideVersion < 3 || d.ideVersion > 16 || expected == 0;
+      if (entry.find(L';') != std::wstring::npos || entry.size() > bytes.size()) std::abort();
+  if (d.packageName.size() > bytes.size()) std::abort();
+  const bool damaged = d.ideVersion < 3 || d.ideVersion > 16 || size == 0;
   if (qrl::IsDescriptorDamaged(d) != damaged) std::abort();
 }
 

@@ -2,7 +2,8 @@
 // any bytes as the whole file. Every read asked for lies inside the file; an
 // accepted region ends inside it, and a signed one before a certificate table
 // that ends at most 7 bytes before the file's end; an accepted layout fills
-// the region up to its end.
+// the region up to its end, or up to zeros (at most 7, signed files only)
+// right before the table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty()) std::abort();
     return 0;
   }
-  if (!region || found.end != region->end || layout->archiveSize == 0 || layout->descriptorSize == 0 ||
+  // Zeros a signer padded with lie between the trailer and the table.
+  if (found.padding > qrl::kMaxPaddingBeforeCertificates || (found.padding > 0 && !found.isSigned))
+    std::abort();
+  for (std::uint64_t i = 0; i < found.padding; ++i)
+    if (data[found.end + i] != 0) std::abort();
+  if (!region || found.end + found.padding != region->end || layout->archiveSize == 0 ||
+      layout->descriptorSize == 0 ||
       layout->archiveOffset + layout->archiveSize != layout->descriptorOffset ||
       layout->descriptorOffset + layout->descriptorSize + qrl::kPayloadTrailerSize != found.end)
     std::abort();

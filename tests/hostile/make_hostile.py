@@ -14,7 +14,8 @@ NAME <tab> WHAT, where WHAT says how the setup must answer:
   archive   as wizard, and an installation started from the wizard ends
             with the copy stage's read error for comps.pkg
 A case may also set the security directory of the copied image (the
-signature-* cases: certificate tables where a signer would not put them).
+signature-* cases: certificate tables where a signer would not put them, or
+after zeros a signer padded the payload with).
 """
 import argparse
 import os
@@ -69,15 +70,30 @@ def security_entry(stub):
     return optional + (112 if pe32_plus else 96) + 4 * 8
 
 
+def certificate_table(table=64):
+    """One PKCS#7 entry of filler."""
+    return struct.pack("<IHH", table, 0x200, 2) + bytes((i * 53 + 7) % 256 for i in range(table - 8))
+
+
 def signed(stub_size, tail, table=64):
-    """The tail as a signer lays it out: zeros after the image so that the
-    payload ends at a multiple of 8, then a certificate table (one PKCS#7
-    entry of filler). Returns the new tail, where the table starts and the
-    file's size."""
+    """The tail as qrlpack lays it out for a signer: zeros after the image so
+    that the payload ends at a multiple of 8, then a certificate table.
+    Returns the new tail, where the table starts and the file's size."""
     padded = b"\0" * (-(stub_size + len(tail)) % 8) + tail
     start = stub_size + len(padded)
-    entry = struct.pack("<IHH", table, 0x200, 2) + bytes((i * 53 + 7) % 256 for i in range(table - 8))
-    return padded + entry, start, start + table
+    return padded + certificate_table(table), start, start + table
+
+
+def signed_after(stub_size, tail, padding):
+    """The tail of a setup that nothing aligned, as a signer leaves it: the
+    payload, then `padding` (the signer's zeros) up to the 8-byte boundary,
+    then a certificate table. Returns the new tail and the security
+    directory."""
+    # Bytes after the image that the setup never reads put the payload where
+    # the case needs it.
+    tail = b"x" * (-(stub_size + len(tail) + len(padding)) % 8) + tail + padding
+    start = stub_size + len(tail)
+    return tail + certificate_table(), (start, 64)
 
 
 def signature_cases(stub_size, sound):
@@ -101,6 +117,20 @@ def signature_cases(stub_size, sound):
     }
     for key, (what, directory) in directories.items():
         c["signature-" + key] = (what, tail, directory)
+    # Signed by the vendor's own tool without aligning first: up to 7 zeros
+    # between the trailer and the table are skipped; other bytes, or a
+    # trailer before the zeros whose records do not fill its archive, are no
+    # payload.
+    arch, desc = SOUND_ARCHIVE, descriptor()
+    padded = {
+        "padded-1": ("wizard", sound, b"\0"),
+        "padded-4": ("wizard", sound, b"\0" * 4),
+        "padded-7": ("wizard", sound, b"\0" * 7),
+        "padded-nonzero": ("payload", sound, b"\0\0\x01"),
+        "padded-inconsistent": ("payload", payload(arch, desc, (len(arch) - 1, len(desc))), b"\0" * 3),
+    }
+    for key, (what, body, padding) in padded.items():
+        c["signature-" + key] = (what, *signed_after(stub_size, body, padding))
     return c
 
 
@@ -135,6 +165,7 @@ def cases(stub_size):
     c["descriptor-count-past-int"] = ("damaged", payload(arch, descriptor(Count="99999999999999999999")))
     c["descriptor-lists-missing"] = ("wizard", payload(arch, descriptor(Files=None, Names=None, Palletes=None)))
     c["descriptor-value-100k"] = ("wizard", payload(arch, descriptor(Names="TX;" * 33000)))
+    c["descriptor-list-70k-entries"] = ("damaged", payload(arch, descriptor(Files="X;" * 70000)))
     c["descriptor-version-out-of-range"] = ("damaged", payload(arch, descriptor(Version="99")))
     c["descriptor-20mib"] = ("damaged", payload(arch, desc + b" " * (20 << 20)))
     # Archive records: names that would leave the folder or reach a device,

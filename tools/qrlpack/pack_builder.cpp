@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "core/archive_format.h"
-#include "core/descriptor.h"
 #include "core/encoding.h"
 #include "core/text_functions.h"
 #include "file_paths.h"
+#include "setup_check.h"
 
 namespace fs = std::filesystem;
 
@@ -111,11 +111,9 @@ bool WriteSetup(const BuildRequest& request, const std::vector<InputFile>& files
   if (!out) return Refuse(error, temp, "cannot create the temporary output file");
   std::string buffer(kBlockSize, '\0');
   if (!CopyFile(request.stub, stubSize, out, buffer, error)) return false;
-  if (request.sign) {
-    const std::string zeros(
-        AlignmentPadding(stubSize + archiveSize + descriptorSize + qrl::kPayloadTrailerSize), '\0');
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-  }
+  const std::string zeros(AlignmentPadding(stubSize + archiveSize + descriptorSize + qrl::kPayloadTrailerSize),
+                          '\0');
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
   for (const auto& f : files) {
     unsigned char header[5];
     qrl::EncodeRecordHeader({static_cast<std::uint8_t>(f.ansiName.size()), f.size}, header);
@@ -134,7 +132,7 @@ bool WriteSetup(const BuildRequest& request, const std::vector<InputFile>& files
 
 }  // namespace
 
-bool BuildSetup(const BuildRequest& request, std::string* error, std::string* notes) {
+bool BuildSetup(const BuildRequest& request, std::string* error) {
   std::vector<InputFile> files;
   if (!CollectInputs(request.inputs, &files, error)) return false;
   if (files.empty()) {
@@ -159,14 +157,6 @@ bool BuildSetup(const BuildRequest& request, std::string* error, std::string* no
   if (ec) return Refuse(error, request.descriptor, "cannot read its size: " + ec.message());
   if (descriptorSize == 0 || descriptorSize > qrl::kMaxPayloadPartSize)
     return Refuse(error, request.descriptor, "the descriptor must hold 1 byte to 2 GiB - 1");
-  if (descriptorSize <= (1u << 20)) {
-    std::ifstream in(request.descriptor, std::ios::binary);
-    std::string bytes(static_cast<size_t>(descriptorSize), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (qrl::IsDescriptorDamaged(qrl::ReadSetupDescriptor(bytes)))
-      *notes += "warning: the setup will report this descriptor as damaged "
-                "(version outside 3..16, or no Files or Names)\n";
-  }
 
   // Temporary file next to the output so that the final rename stays on one
   // file system.
@@ -174,6 +164,14 @@ bool BuildSetup(const BuildRequest& request, std::string* error, std::string* no
   const fs::path temp = TempBeside(out, L".qrlpack-tmp");
   bool done = WriteSetup(request, files, stubSize, static_cast<std::uint32_t>(archiveSize),
                          static_cast<std::uint32_t>(descriptorSize), temp, error);
+  // Read back as the setup will read it: a build that ends well is a setup
+  // that verifies.
+  SetupSummary summary;
+  std::string problem;
+  if (done && !CheckSetup(temp, &summary, &problem)) {
+    *error = "the setup would not install as meant: " + problem;
+    done = false;
+  }
   if (done) done = request.sign ? SignSetup(temp, out, *request.sign, error) : MoveIntoPlace(temp, out, error);
   fs::remove(temp, ec);
   return done;

@@ -5,9 +5,9 @@
 
 #include "core/descriptor.h"
 #include "core/encoding.h"
-#include "core/text_functions.h"
 #include "file_paths.h"
 #include "pack_builder.h"
+#include "setup_check.h"
 #include "setup_payload.h"
 #include "setup_signer.h"
 
@@ -20,10 +20,11 @@ constexpr const char* kUsage =
     "usage:\n"
     "  qrlpack build --stub STUB.exe --descriptor Instalar.inf --out SETUP.exe [SIGNING] FILE_OR_FOLDER...\n"
     "      append an archive of the files (a folder's files in name order), the\n"
-    "      descriptor and the trailer to a copy of STUB.exe; sign it when asked\n"
+    "      descriptor and the trailer to a copy of STUB.exe, check it as verify does\n"
+    "      and sign it when asked; a setup that would not verify is not written\n"
     "  qrlpack sign SETUP.exe SIGNING   sign a setup built before (replacing its signature)\n"
-    "  qrlpack align SETUP.exe          make an unsigned setup's length a multiple of 8, for\n"
-    "                                   signing with another tool\n"
+    "  qrlpack align SETUP.exe          make an unsigned setup made otherwise a multiple of 8\n"
+    "                                   bytes long (build always does), for another signer\n"
     "  qrlpack list SETUP.exe           each archive record's name and size, then the descriptor\n"
     "  qrlpack verify SETUP.exe         check trailer, records and descriptor\n"
     "  qrlpack extract SETUP.exe DIR    write the archive's files and Instalar.inf into DIR\n"
@@ -69,9 +70,12 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   std::vector<qrl::ArchiveEntry> records;
   std::string bytes;
   if (!OpenSetup(args[0], &payload, &records, &bytes, err)) return kExitFailure;
-  if (payload.Region().isSigned)
-    out << "signature: certificate table from byte " << payload.Region().end << " to the end\n";
-  else
+  const qrl::PayloadRegion& region = payload.Region();
+  if (region.isSigned) {
+    out << "signature: certificate table from byte " << region.end + region.padding << " to the end";
+    if (region.padding > 0) out << ", after " << region.padding << " zero bytes of the signer's padding";
+    out << "\n";
+  } else
     out << "signature: none\n";
   out << "archive: " << payload.Layout().archiveSize << " bytes, " << records.size()
       << " records\n";
@@ -91,46 +95,14 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return kExitOk;
 }
 
-bool HasName(const std::vector<qrl::ArchiveEntry>& records, const std::wstring& name) {
-  for (const auto& r : records)
-    if (qrl::TextEqualsLatin(r.name, name)) return true;
-  return false;
-}
-
-bool HasUnitFile(const std::vector<qrl::ArchiveEntry>& records, const std::wstring& unit) {
-  const std::wstring prefix = unit + L".";
-  for (const auto& r : records)
-    if (r.name.size() > prefix.size() && qrl::TextEqualsLatin(r.name.substr(0, prefix.size()), prefix))
-      return true;
-  return false;
-}
-
 int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return Usage(err, "verify takes one setup file");
   const std::string& file = args[0];
-  SetupPayload payload;
-  std::vector<qrl::ArchiveEntry> records;
-  std::string bytes;
-  if (!OpenSetup(file, &payload, &records, &bytes, err)) return kExitFailure;
-  const qrl::SetupDescriptor d = qrl::ReadSetupDescriptor(bytes);
-  if (d.ideVersion < 3 || d.ideVersion > 16)
-    return Fail(err, file + ": descriptor is damaged: Version gives IDE version " +
-                         std::to_string(d.ideVersion) + ", outside 3..16");
-  if (d.unitFiles.empty() || d.componentNames.empty())
-    return Fail(err, file + ": descriptor is damaged: no components (Count, Files or Names)");
-  for (size_t i = 0; i < d.unitFiles.size(); ++i) {
-    if (!HasUnitFile(records, d.unitFiles[i]))
-      return Fail(err, file + ": component " + std::to_string(i + 1) + " (\"" +
-                           U8(d.componentNames[i]) + "\"): no file \"" + U8(d.unitFiles[i]) +
-                           ".*\" in the archive");
-  }
-  const std::wstring runtime = L"QRLLib" + std::to_wstring(d.ideVersion) + L"0.dpk";
-  if (!HasName(records, runtime))
-    return Fail(err, file + ": the runtime package source \"" + U8(runtime) +
-                         "\" is missing from the archive");
-  out << file << ": ok: " << records.size() << " records, IDE version " << int{d.ideVersion}
-      << ", " << d.unitFiles.size() << " components" << (payload.Region().isSigned ? ", signed" : "")
-      << "\n";
+  SetupSummary summary;
+  std::string problem;
+  if (!CheckSetup(PathFromUtf8(file), &summary, &problem)) return Fail(err, file + ": " + problem);
+  out << file << ": ok: " << summary.records << " records, IDE version " << summary.ideVersion << ", "
+      << summary.components << " components" << (summary.isSigned ? ", signed" : "") << "\n";
   return kExitOk;
 }
 
@@ -230,10 +202,8 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (request.inputs.empty()) return Usage(err, "build needs at least one file or folder to pack");
   if (const std::string why = CheckSignOptions(sign); !why.empty()) return Usage(err, why);
   if (WantsSigning(sign)) request.sign = sign;
-  std::string error, notes;
-  const bool ok = BuildSetup(request, &error, &notes);
-  err << notes;
-  if (!ok) return Fail(err, "build refused: " + error);
+  std::string error;
+  if (!BuildSetup(request, &error)) return Fail(err, "build refused: " + error);
   out << "wrote " << PathToUtf8(request.out) << (request.sign ? ", signed" : "") << "\n";
   return kExitOk;
 }

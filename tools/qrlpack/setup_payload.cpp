@@ -1,5 +1,6 @@
 #include "setup_payload.h"
 
+#include "core/descriptor.h"
 #include "core/encoding.h"
 
 namespace qrlpack {
@@ -83,7 +84,7 @@ bool SetupPayload::ReadRecords(std::vector<qrl::ArchiveEntry>* records, std::str
 }
 
 bool SetupPayload::ReadDescriptor(std::string* bytes, std::string* error) {
-  if (layout_.descriptorSize > kMaxDescriptorBytes) {
+  if (layout_.descriptorSize > qrl::kMaxDescriptorBytes) {
     *error = "descriptor of " + std::to_string(layout_.descriptorSize) +
              " bytes is too large for a setup descriptor";
     return false;

@@ -14,10 +14,6 @@
 
 namespace qrlpack {
 
-// A descriptor larger than this is not an INI text we made; refusing it keeps
-// list and verify from reading gigabytes into memory.
-constexpr std::uint32_t kMaxDescriptorBytes = 16u << 20;
-
 class SetupPayload {
  public:
   // Opens the file and checks the trailer (before the certificate table of a
@@ -33,7 +29,8 @@ class SetupPayload {
   // returns false with a message naming its offset in the archive.
   bool ReadRecords(std::vector<qrl::ArchiveEntry>* records, std::string* error);
 
-  // Reads the descriptor's bytes (refused above kMaxDescriptorBytes).
+  // Reads the descriptor's bytes (refused above qrl::kMaxDescriptorBytes, as
+  // the setup refuses them).
   bool ReadDescriptor(std::string* bytes, std::string* error);
 
   // Copies `size` bytes at archive offset `offset`, or the descriptor, to `out`

@@ -122,7 +122,9 @@ bool SignSetup(const fs::path& in, const fs::path& out, const SignOptions& optio
     before = opened.payload.Layout();
     records = opened.records.size();
     const qrl::PayloadRegion region = opened.payload.Region();
-    if (AlignmentPadding(region.end) != 0) {
+    // Where the old table starts: after the zeros another signer may have
+    // padded the payload with, which stay where they are.
+    if (AlignmentPadding(region.end + region.padding) != 0) {
       // A signed file's table starts at a multiple of 8 unless a tool other
       // than a signer put it there.
       if (region.isSigned) {

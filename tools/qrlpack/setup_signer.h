@@ -1,9 +1,10 @@
 // Authenticode signing of a setup through osslsigncode.
 //
 // A signer appends the certificate table at an 8-byte boundary and pads the
-// file with zeros up to it; zeros after the trailer would hide it from the
-// setup. So a setup's length is made a multiple of 8 first, with the zeros
-// put between the image and the archive, where the setup never reads.
+// file with zeros up to it. The setup skips up to 7 zeros after its trailer,
+// but reads them only when nothing else fits; so a setup's length is made a
+// multiple of 8 first, with the zeros put between the image and the archive,
+// where the setup never reads. qrlpack build does so for every setup.
 #pragma once
 
 #include <cstdint>

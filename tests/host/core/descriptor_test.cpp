@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace qrl {
 namespace {
 
 using List = std::vector<std::wstring>;
+using testing::NumberedList;
 
 TEST(Descriptor, SampleBuildReadsVersion14AndOneComponent) {
   const std::string bytes = testing::SampleDescriptor();
@@ -32,6 +34,12 @@ TEST(Descriptor, SampleBuildReadsVersion14AndOneComponent) {
 
 std::string Components(const std::string& lines) {
   return "[SETUP]\r\nVersion=14\r\n[COMPONENTS]\r\n" + lines;
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
 }
 
 TEST(Descriptor, CountDecidesTheNumberOfEntries) {
@@ -75,19 +83,91 @@ TEST(Descriptor, ListsMatchGetTokenForEveryIndex) {
   }
 }
 
-TEST(Descriptor, HugeCountIsCappedAtTheLargestPossibleTokenCount) {
-  const SetupDescriptor d =
-      ReadSetupDescriptor(Components("Count=2000000000\r\nFiles=XA;XB;\r\nNames=N;\r\n"));
-  EXPECT_EQ(d.count, 2000000000);
-  ASSERT_EQ(d.unitFiles.size(), static_cast<size_t>(kMaxDescriptorListEntries));
-  EXPECT_EQ(d.unitFiles[0], L"XA");
-  EXPECT_EQ(d.unitFiles[1], L"XB");
-  EXPECT_EQ(d.unitFiles.back(), L"");
-  EXPECT_EQ(d.componentNames.size(), d.unitFiles.size());
-  EXPECT_EQ(d.paletteNames.size(), d.unitFiles.size());
-  // A value of 2047 separators has the most tokens any value can have.
-  const std::wstring full(ProfileReader::kMaxValueLength, L';');
-  EXPECT_EQ(TokenCount(full, L';'), kMaxDescriptorListEntries);
+TEST(Descriptor, ValuesOfAnyLengthAreReadWhole) {
+  // 320 components: Files of 3,199 characters, far past a 2,048-character
+  // profile buffer.
+  const std::string files = NumberedList(320);
+  ASSERT_EQ(files.size(), 3199u);
+  const SetupDescriptor d = ReadSetupDescriptor(
+      Components("Count=320\r\nFiles=" + files + "\r\nNames=" + NumberedList(320, "TXComp") +
+                 ";\r\nPalletes=\"" + NumberedList(320, "Pal") + ";\"\r\nSource=1\r\n"));
+  ASSERT_EQ(d.unitFiles.size(), 320u);
+  EXPECT_EQ(d.unitFiles[204], L"XUnit0205");
+  EXPECT_EQ(d.unitFiles.back(), L"XUnit0320");
+  ASSERT_EQ(d.componentNames.size(), 320u);
+  EXPECT_EQ(d.componentNames.back(), L"TXComp0320");
+  // Quoted: the quotes are removed at both ends however long the value.
+  EXPECT_EQ(d.paletteNames.front(), L"Pal0001");
+  EXPECT_EQ(d.paletteNames.back(), L"Pal0320");
+  EXPECT_TRUE(d.hasSources);  // the key after the long values is still found
+  EXPECT_FALSE(IsDescriptorDamaged(d));
+}
+
+TEST(Descriptor, WrittenSizesCountTheEntriesEachValueNames) {
+  const struct {
+    const wchar_t* value;
+    int entries;
+  } cases[] = {
+      {L"", 0}, {L";", 1}, {L"A", 1}, {L"A;", 1}, {L"A;B", 2}, {L"A;B;", 2}, {L";;", 2}, {L"A;;C;", 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescriptorListEntries(c.value), c.entries) << TextToUtf8(c.value);
+  // What the values name, whatever Count makes of the lists.
+  const SetupDescriptor d = ReadSetupDescriptor(Components("Count=1\r\nFiles=XA;XB;\r\nPalletes=Std\r\n"));
+  EXPECT_EQ(d.unitFiles, List{L"XA"});
+  EXPECT_EQ(d.written.files, 2);
+  EXPECT_EQ(d.written.names, 0);
+  EXPECT_EQ(d.written.palettes, 1);
+}
+
+TEST(Descriptor, HugeCountAddsEmptyEntriesOnlyUpToACap) {
+  const struct {
+    const char* what;
+    std::string files;
+    size_t entries;
+  } cases[] = {
+      // Past every token only empty entries follow: a hostile Count cannot
+      // exhaust memory.
+      {"two tokens", "XA;XB;", static_cast<size_t>(kMinDescriptorListCap)},
+      // More tokens than the floor: none of them is lost.
+      {"3,000 tokens", NumberedList(3000), 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SetupDescriptor d =
+        ReadSetupDescriptor(Components("Count=2000000000\r\nFiles=" + c.files + "\r\nNames=N;\r\n"));
+    EXPECT_EQ(d.count, 2000000000);
+    ASSERT_EQ(d.unitFiles.size(), c.entries);
+    EXPECT_EQ(d.componentNames.size(), c.entries);
+    EXPECT_EQ(d.paletteNames.size(), c.entries);
+    EXPECT_EQ(d.componentNames[0], L"N");
+    EXPECT_EQ(d.componentNames[1], L"");
+    EXPECT_EQ(d.unitFiles.back(), c.entries == 3000 ? L"XUnit3000" : L"");
+  }
+  // Below the cap, Count decides alone.
+  EXPECT_EQ(ReadSetupDescriptor(Components("Count=2048\r\nFiles=XA;\r\n")).unitFiles.size(), 2048u);
+}
+
+TEST(Descriptor, AValueNamingMoreEntriesThanAnyLibraryMakesItDamaged) {
+  const struct {
+    const char* what;
+    std::string lines;
+    size_t entries;
+  } cases[] = {
+      {"65,536 files", "Count=65536\r\nFiles=" + Repeat("X;", 65536) + "\r\nNames=N;\r\n", 65536},
+      {"65,537 files", "Count=65536\r\nFiles=" + Repeat("X;", 65537) + "\r\nNames=N;\r\n", 0},
+      {"65,537 names", "Count=2\r\nFiles=XA;XB;\r\nNames=" + Repeat("N;", 65537) + "\r\n", 0},
+      {"65,537 palettes without a final ;", "Count=1\r\nFiles=XA;\r\nNames=N;\r\nPalletes=" +
+                                                Repeat("Std;", 65536) + "Std\r\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SetupDescriptor d = ReadSetupDescriptor(Components(c.lines));
+    EXPECT_EQ(d.unitFiles.size(), c.entries);
+    EXPECT_EQ(d.componentNames.size(), c.entries);
+    EXPECT_EQ(d.paletteNames.size(), c.entries);
+    EXPECT_EQ(IsDescriptorDamaged(d), c.entries == 0);
+    EXPECT_EQ(std::max({d.written.files, d.written.names, d.written.palettes}), c.entries ? 65536 : 65537);
+  }
 }
 
 TEST(Descriptor, VersionIsItsLowEightBits) {
@@ -142,12 +222,21 @@ TEST(ProfileReader, WindowsProfileRules) {
   EXPECT_FALSE(ini.Find(L"Missing", L"Key"));
 }
 
-TEST(ProfileReader, ValuesAreCutAt2047Characters) {
-  const std::wstring longValue(3000, L'v');
-  const ProfileReader ini(L"[S]\r\nK=" + longValue + L"\r\nQ=\"" + std::wstring(2047, L'q') +
-                          L"\"\r\n");
-  EXPECT_EQ(ini.ReadString(L"S", L"K"), std::wstring(2047, L'v'));
-  EXPECT_EQ(ini.ReadString(L"S", L"Q"), std::wstring(2047, L'q'));
+TEST(ProfileReader, LongValuesAreReadWhole) {
+  const std::wstring longValue(100000, L'v');
+  const ProfileReader ini(L"[S]\r\nK=  " + longValue + L"  \r\nQ=\"" + std::wstring(2047, L'q') +
+                          L"\"\r\nR='" + std::wstring(5000, L'r') + L"'\r\nAfter=1\r\n");
+  // Compared whole, but reported by length: the values are long.
+  const struct {
+    const wchar_t* key;
+    std::wstring value;
+  } cases[] = {{L"K", longValue}, {L"Q", std::wstring(2047, L'q')}, {L"R", std::wstring(5000, L'r')}};
+  for (const auto& c : cases) {
+    const std::wstring read = ini.ReadString(L"S", c.key);
+    EXPECT_EQ(read.size(), c.value.size()) << TextToUtf8(c.key);
+    EXPECT_TRUE(read == c.value) << TextToUtf8(c.key);
+  }
+  EXPECT_EQ(ini.ReadInteger(L"S", L"After"), 1);
 }
 
 TEST(ProfileReader, IntegersAndBooleans) {

@@ -1,6 +1,7 @@
 // Byte-level builders for archives and payloads used by the payload tests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -126,6 +127,21 @@ inline std::string SampleDescriptor() {
   return "[SETUP]\r\nVersion=14\r\nPackage=Personalizado\r\nPkgFile=Comps.pkg\r\n\r\n"
          "[COMPONENTS]\r\nCount=1\r\nSource=1\r\nFiles=XDemoGrd;\r\nNames=TXDemoGrdView;\r\n"
          "Palletes=Add;\r\n";
+}
+
+// "XUnit0007": the prefix and the number in four digits.
+inline std::string NumberedName(int number, const char* prefix = "XUnit") {
+  const std::string digits = std::to_string(number);
+  return prefix + std::string(4 - std::min<std::size_t>(4, digits.size()), '0') + digits;
+}
+
+// "XUnit0001;XUnit0002;...": `count` numbered names, each followed by ";" but
+// the last. 320 of nine characters make a value of 3,199 characters, past a
+// 2,048-character profile buffer.
+inline std::string NumberedList(int count, const char* prefix = "XUnit") {
+  std::string list;
+  for (int i = 1; i <= count; ++i) list += (i > 1 ? ";" : "") + NumberedName(i, prefix);
+  return list;
 }
 
 // Reads a file held in memory, as the payload readers read a file.

@@ -143,6 +143,82 @@ TEST(LocatePayload, FindsTheTrailerBeforeTheTable) {
   }
 }
 
+// A file signed by a tool that pads it with zeros to a multiple of 8 before
+// its certificate table: the image, filler that leaves the payload `padding`
+// bytes short of the boundary, the payload, the zeros and a table.
+std::string SignedWithPadding(const std::string& payload, std::size_t padding,
+                              const std::string& zeros = {}) {
+  std::string file = MinimalImage();
+  file += Filler((8 - (file.size() + payload.size() + padding) % 8) % 8 + 8, 3);
+  file += payload;
+  file += zeros.empty() ? std::string(padding, '\0') : zeros;
+  return Signed(file, 64);
+}
+
+TEST(LocatePayload, ZerosBetweenTheTrailerAndTheTableAreSkipped) {
+  // Descriptors of 21 bytes and of 512: with the latter (a multiple of 256),
+  // the 8 bytes before a table after one zero give sizes that fit the file
+  // too, and only the records tell the two readings apart.
+  const std::string archive = Record("a.pas", Filler(300, 1)) + Record("QRLLib140.dpk", "package");
+  for (const std::string& descriptor : {std::string("[SETUP]\r\nVersion=14\r\n"),
+                                        "[SETUP]\r\nVersion=14\r\n" + std::string(491, ' ')}) {
+    const std::string payload = archive + descriptor + Trailer(archive.size(), descriptor.size());
+    for (std::size_t padding = 0; padding <= 7; ++padding) {
+      SCOPED_TRACE(std::to_string(descriptor.size()) + " bytes, " + std::to_string(padding) + " zeros");
+      const std::string file = SignedWithPadding(payload, padding);
+      PayloadRegion region;
+      std::string error;
+      const auto layout = LocatePayload(file.size(), From(file), &region, &error);
+      ASSERT_TRUE(layout) << error;
+      EXPECT_TRUE(region.isSigned);
+      EXPECT_EQ(region.padding, padding);
+      EXPECT_EQ(region.end + region.padding, file.size() - 64);
+      EXPECT_EQ(file.substr(layout->archiveOffset, layout->archiveSize), archive);
+      EXPECT_EQ(file.substr(layout->descriptorOffset, layout->descriptorSize), descriptor);
+    }
+  }
+}
+
+TEST(LocatePayload, PaddingIsTakenOnlyWhenItIsZerosBehindAWholeConsistentTrailer) {
+  const std::string archive = Record("a.pas", Filler(300, 1)) + Record("QRLLib140.dpk", "package");
+  const std::string descriptor = "[SETUP]\r\nVersion=14\r\n";
+  const auto a = static_cast<std::uint32_t>(archive.size());
+  const auto d = static_cast<std::uint32_t>(descriptor.size());
+  const struct {
+    const char* what;
+    std::string payload;
+    std::size_t padding;
+    std::string zeros;
+  } cases[] = {
+      {"a non-zero byte as the padding", archive + descriptor + Trailer(a, d), 1, "\x01"},
+      {"a non-zero byte last", archive + descriptor + Trailer(a, d), 3, std::string("\0\0\x01", 3)},
+      {"a non-zero byte first", archive + descriptor + Trailer(a, d), 3, std::string("\x01\0\0", 3)},
+      {"a non-zero byte among seven", archive + descriptor + Trailer(a, d), 7,
+       std::string("\0\0\0\x02\0\0\0", 7)},
+      {"sizes beyond the file", archive + descriptor + Trailer(a + 100000, d), 2, ""},
+      {"an empty archive", archive + descriptor + Trailer(0, d), 4, ""},
+      {"an archive size one short", archive + descriptor + Trailer(a - 1, d), 5, ""},
+      {"an archive size one long", archive + descriptor + Trailer(a + 1, d - 1), 6, ""},
+      {"records that do not fill the archive", archive + "\x01" + descriptor + Trailer(a + 1, d), 7, ""},
+      {"a record with an empty name", Record("", "x") + archive + descriptor + Trailer(a + 6, d), 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = SignedWithPadding(c.payload, c.padding, c.zeros);
+    std::string error;
+    EXPECT_FALSE(LocatePayload(file.size(), From(file), nullptr, &error));
+    EXPECT_NE(error.find("payload trailer"), std::string::npos) << error;
+  }
+}
+
+TEST(LocatePayload, UnsignedFilesNeverSkipZeros) {
+  const std::string archive = Record("a.pas", "unit a;");
+  const std::string descriptor = "[SETUP]\r\nVersion=14\r\n";
+  const std::string file =
+      MinimalImage() + archive + descriptor + Trailer(archive.size(), descriptor.size()) + std::string(3, '\0');
+  EXPECT_FALSE(LocatePayload(file.size(), From(file)));
+}
+
 TEST(LocatePayload, ATableReachingIntoThePayloadCutsItsTrailerOff) {
   // The table starts inside the archive and runs to the end: the bytes before
   // it are no trailer of a payload that fits.

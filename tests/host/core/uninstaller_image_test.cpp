@@ -47,6 +47,18 @@ TEST(UninstallerImage, SignedSetupLosesItsSecurityEntry) {
   EXPECT_EQ(*image->securityEntryAt, SecurityEntryPosition(setup));
 }
 
+TEST(UninstallerImage, SetupPaddedByAnotherSignerEndsBeforeItsArchive) {
+  // Not aligned first: the signer's zeros lie between the trailer and the
+  // table, and the program is still everything before the archive.
+  std::string program = MinimalImage() + Filler(1001, 4);
+  program += Filler((8 - (program.size() + kPayload.size() + 5) % 8) % 8, 6);
+  const std::string setup = Signed(program + kPayload + std::string(5, '\0'));
+  const auto image = ProgramWithoutPayload(setup.size(), From(setup));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->length, program.size());
+  EXPECT_TRUE(image->securityEntryAt);
+}
+
 TEST(UninstallerImage, NoPayloadNoProgram) {
   const std::string program = MinimalImage() + Filler(1000, 5);
   std::string error;

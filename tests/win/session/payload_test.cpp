@@ -3,10 +3,12 @@
 
 #include "components/lib_functions.h"
 #include "core/descriptor.h"
+#include "core/encoding.h"
 #include "host/core/payload_fixtures.h"
 #include "session/cab_files.h"
 #include "session/payload.h"
 #include "session/work_dir.h"
+#include "ui/file_io.h"
 #include "win/support/scratch_folder.h"
 
 namespace qrl {
@@ -26,6 +28,16 @@ std::wstring BuiltProgram(const wchar_t* fromTests) {
   return exe.substr(0, exe.rfind(L'\\') + 1) + fromTests;
 }
 std::wstring SetupExe() { return BuiltProgram(QRL_SETUP_FROM_TESTS); }
+
+// qrlpack build of `library` with `descriptor` into `setup`; its exit code.
+DWORD Pack(const std::wstring& descriptor, const std::wstring& library, const std::wstring& setup) {
+  DWORD code = 12345;
+  EXPECT_NE(RunAndWait(L"\"" + BuiltProgram(QRL_QRLPACK_FROM_TESTS) + L"\" build --stub \"" + SetupExe() +
+                           L"\" --descriptor \"" + descriptor + L"\" --out \"" + setup + L"\" \"" + library + L"\"",
+                       SW_HIDE, &code),
+            -1);
+  return code;
+}
 
 // A copy of the setup program with `appended` behind its image.
 std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended) {
@@ -121,6 +133,42 @@ TEST(UnpackPayload, ReadsASignedSetupUpToItsCertificateTable) {
   }
 }
 
+// Signed by a tool that pads the file with zeros up to its table, 0 to 7 of
+// them after the trailer: the setup reads the payload before them. Non-zero
+// bytes there are no padding.
+TEST(UnpackPayload, ReadsASetupWhoseSignerPaddedItBeforeTheTable) {
+  bool ok = false;
+  const std::string image = ReadBytes(SetupExe(), &ok);
+  ASSERT_TRUE(ok) << "setup.exe not built";
+  const std::string payload = SampleArchive() + SampleDescriptor() + Trailer(37065, 152);
+  auto signedWith = [&](const std::string& padding) {
+    std::string file = image + std::string((8 - (image.size() + payload.size() + padding.size()) % 8) % 8, 'x');
+    file += payload + padding;
+    const auto offset = static_cast<std::uint32_t>(file.size());
+    file += testing::CertificateTable(1512);
+    testing::SetSecurityDirectory(file, offset, 1512);
+    return file;
+  };
+  for (std::size_t zeros = 0; zeros <= 7; ++zeros) {
+    SCOPED_TRACE(zeros);
+    ScratchFolder scratch;
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, signedWith(std::string(zeros, '\0'))));
+    ASSERT_NO_THROW(UnpackPayloadFrom(setup, scratch.path()));
+    EXPECT_EQ(ReadBytes(scratch / L"comps.pkg"), SampleArchive());
+    EXPECT_EQ(ReadBytes(scratch / L"instalar.inf"), SampleDescriptor());
+  }
+  for (const std::string& padding : {std::string("\x01", 1), std::string("\0\0\0\x01", 4),
+                                     std::string("\x01\0\0\0\0", 5)}) {
+    SCOPED_TRACE(padding.size());
+    ScratchFolder scratch;
+    const std::wstring setup = scratch / L"signed.exe";
+    ASSERT_TRUE(WriteBytes(setup, signedWith(padding)));
+    EXPECT_THROW(UnpackPayloadFrom(setup, scratch.path()), PayloadError);
+    EXPECT_FALSE(testing::FileExists(scratch / L"comps.pkg"));
+  }
+}
+
 TEST(UnpackPayload, RefusesCertificateTablesThatAreNotAtTheEnd) {
   bool ok = false;
   const std::string image = ReadBytes(SetupExe(), &ok);
@@ -202,13 +250,7 @@ TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
   for (const auto& f : files) ASSERT_TRUE(WriteBytes(library + L"\\" + f.name, f.data));
   ASSERT_TRUE(WriteBytes(scratch / L"Instalar.inf", SampleDescriptor()));
   const std::wstring setup = scratch / L"setup-demo.exe";
-  DWORD code = 12345;
-  ASSERT_NE(RunAndWait(L"\"" + BuiltProgram(QRL_QRLPACK_FROM_TESTS) + L"\" build --stub \"" + SetupExe() +
-                           L"\" --descriptor \"" + (scratch / L"Instalar.inf") + L"\" --out \"" + setup +
-                           L"\" \"" + library + L"\"",
-                       SW_HIDE, &code),
-            -1);
-  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(Pack(scratch / L"Instalar.inf", library, setup), 0u);
 
   const std::wstring work = CreateWorkDir();
   ASSERT_FALSE(work.empty());
@@ -222,6 +264,34 @@ TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
   EXPECT_EQ(count, 6);
   for (const auto& f : files) EXPECT_EQ(ReadBytes(out + L"\\" + f.name), f.data) << f.name;
   testing::RemoveTree(work);
+}
+
+// A library of 320 components: the Files value of 3,199 characters reaches
+// the setup whole, through the packer and the setup's own readers.
+TEST(UnpackPayload, ALibraryOf320ComponentsReachesTheSetupWhole) {
+  ScratchFolder scratch;
+  const std::wstring library = scratch / L"library";
+  ASSERT_TRUE(::CreateDirectoryW(library.c_str(), nullptr));
+  for (int i = 1; i <= 320; ++i)
+    ASSERT_TRUE(WriteBytes(library + L"\\" + Utf8ToText(testing::NumberedName(i)) + L".pas", "unit;"));
+  const std::string files = testing::NumberedList(320);
+  ASSERT_EQ(files.size(), 3199u);
+  ASSERT_TRUE(WriteBytes(library + L"\\QRLLib140.dpk", "package QRLLib140;"));
+  ASSERT_TRUE(WriteBytes(scratch / L"Instalar.inf", "[SETUP]\r\nVersion=14\r\n[COMPONENTS]\r\nCount=320\r\nFiles=" +
+                                                        files + "\r\nNames=" + testing::NumberedList(320, "TXUnit") +
+                                                        ";\r\n"));
+  const std::wstring setup = scratch / L"setup-320.exe";
+  ASSERT_EQ(Pack(scratch / L"Instalar.inf", library, setup), 0u);
+
+  const std::wstring work = scratch / L"work";
+  ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
+  UnpackPayloadFrom(setup, work);
+  const SetupDescriptor d = ReadSetupDescriptor(ui::ReadFileBytes(work + L"\\Instalar.inf", kMaxDescriptorBytes));
+  ASSERT_EQ(d.unitFiles.size(), 320u);
+  EXPECT_EQ(d.unitFiles[204], L"XUnit0205");
+  EXPECT_EQ(d.unitFiles.back(), L"XUnit0320");
+  ASSERT_EQ(d.componentNames.size(), 320u);
+  EXPECT_EQ(d.componentNames.back(), L"TXUnit0320");
 }
 
 }  // namespace

@@ -85,10 +85,21 @@ class SignedSetup : public ::testing::Test {
     fs::create_directories(dir_ / "lib");
     WriteFile(dir_ / "stub.exe", MinimalImage());
     WriteFile(dir_ / "Instalar.inf", kDescriptor);
-    // Sizes chosen so that the unsigned setup is not a multiple of 8 long.
+    // Sizes chosen so that the stub, archive, descriptor and trailer alone
+    // are not a multiple of 8 long.
     WriteFile(dir_ / "lib" / "XUnitA.pas", Filler(3 * 1024 * 1024 + 6, 1));
     WriteFile(dir_ / "lib" / "XUnitA.dcr", Filler(3108, 2));
     WriteFile(dir_ / "lib" / "QRLLib140.dpk", "package QRLLib140;\r\n");
+  }
+  // The same library as a setup made by another packer: its parts one after
+  // the other, with nothing that aligns them.
+  void WriteUnaligned(const std::string& name) {
+    std::string archive;
+    for (const char* file : {"QRLLib140.dpk", "XUnitA.dcr", "XUnitA.pas"})
+      archive += testing::Record(file, ReadFile(dir_ / "lib" / file));
+    WriteFile(dir_ / name, MinimalImage() + archive + kDescriptor +
+                               testing::Trailer(static_cast<std::uint32_t>(archive.size()),
+                                                static_cast<std::uint32_t>(kDescriptor.size())));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -131,7 +142,6 @@ fs::path SignedSetup::keys_;
 
 TEST_F(SignedSetup, BuildSignsASetupThatVerifiesAndReadsLikeTheUnsignedOne) {
   ASSERT_EQ(Build("plain.exe").status, 0);
-  ASSERT_NE(fs::file_size(Path("plain.exe")) % 8, 0u) << "the case needs an unaligned setup";
   const Result built = Build("signed.exe", SignArgs());
   ASSERT_EQ(built.status, 0) << built.err;
   EXPECT_NE(built.out.find("signed"), std::string::npos) << built.out;
@@ -198,28 +208,62 @@ TEST_F(SignedSetup, SignCommandSignsAnEarlierSetupAndReplacesAnOldSignature) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
-TEST_F(SignedSetup, AnotherSignerNeedsTheAlignedSetup) {
-  ASSERT_EQ(Build("setup.exe").status, 0);
-  fs::copy_file(Path("setup.exe"), Path("unaligned.exe"));
-  const std::string key = (keys_ / "key.pem").string(), cert = (keys_ / "cert.pem").string();
-  auto signDirectly = [&](const std::string& in, const std::string& out) {
-    return RunSystem("osslsigncode", {"sign", "-certs", cert, "-key", key, "-in", Path(in), "-out", Path(out)});
-  };
-  // Signed as it is, the signer's padding hides the trailer.
-  ASSERT_EQ(signDirectly("unaligned.exe", "unaligned-signed.exe"), 0);
-  EXPECT_EQ(RunTool({"verify", Path("unaligned-signed.exe")}).status, 1);
+int SignDirectly(const std::string& cert, const std::string& key, const std::string& in, const std::string& out) {
+  return RunSystem("osslsigncode", {"sign", "-certs", cert, "-key", key, "-in", in, "-out", out});
+}
 
+TEST_F(SignedSetup, TheVendorsOwnSignerSignsTheSetupAsBuilt) {
+  ASSERT_EQ(Build("setup.exe").status, 0);
+  WriteUnaligned("unaligned.exe");
+  ASSERT_NE(fs::file_size(Path("unaligned.exe")) % 8, 0u) << "the library must not align itself";
+  // Built: a multiple of 8 long, so the signer adds nothing before its table.
+  EXPECT_EQ(fs::file_size(Path("setup.exe")) % 8, 0u);
+  EXPECT_EQ(Extracted("setup.exe"), Extracted("unaligned.exe"));
+  const std::string key = (keys_ / "key.pem").string(), cert = (keys_ / "cert.pem").string();
+  ASSERT_EQ(SignDirectly(cert, key, Path("setup.exe"), Path("signed.exe")), 0);
+  // Made otherwise: the signer pads the payload with zeros up to its table.
+  ASSERT_EQ(SignDirectly(cert, key, Path("unaligned.exe"), Path("unaligned-signed.exe")), 0);
+  for (const char* file : {"signed.exe", "unaligned-signed.exe"}) {
+    SCOPED_TRACE(file);
+    std::string output;
+    EXPECT_EQ(OsslVerify(file, &output), 0) << output;
+    const Result verify = RunTool({"verify", Path(file)});
+    EXPECT_EQ(verify.status, 0) << verify.err;
+    EXPECT_NE(verify.out.find(", signed"), std::string::npos) << verify.out;
+    EXPECT_EQ(Extracted(file), Extracted("unaligned.exe"));
+  }
+  const std::size_t zeros = 8 - fs::file_size(Path("unaligned.exe")) % 8;
+  EXPECT_NE(RunTool({"list", Path("unaligned-signed.exe")}).out.find(std::to_string(zeros) + " zero bytes"),
+            std::string::npos);
+  EXPECT_EQ(RunTool({"list", Path("signed.exe")}).out.find("zero bytes"), std::string::npos);
+
+  // qrlpack signs the padded one again: the zeros stay where they are.
+  std::vector<std::string> again = SignArgs();
+  again.insert(again.begin(), {"sign", Path("unaligned-signed.exe")});
+  const Result resigned = RunTool(again);
+  EXPECT_EQ(resigned.status, 0) << resigned.err;
+  EXPECT_EQ(OsslVerify("unaligned-signed.exe"), 0);
+  EXPECT_EQ(Extracted("unaligned-signed.exe"), Extracted("unaligned.exe"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(SignedSetup, AlignMovesTheZerosOfASetupMadeOtherwiseBeforeItsArchive) {
+  WriteUnaligned("setup.exe");
+  fs::copy_file(Path("setup.exe"), Path("unaligned.exe"));
   const Result aligned = RunTool({"align", Path("setup.exe")});
   ASSERT_EQ(aligned.status, 0) << aligned.err;
   EXPECT_NE(aligned.out.find("aligned to a multiple of 8"), std::string::npos) << aligned.out;
   EXPECT_EQ(fs::file_size(Path("setup.exe")) % 8, 0u);
   EXPECT_EQ(Extracted("setup.exe"), Extracted("unaligned.exe"));
-  ASSERT_EQ(signDirectly("setup.exe", "signed.exe"), 0);
+  ASSERT_EQ(SignDirectly((keys_ / "cert.pem").string(), (keys_ / "key.pem").string(), Path("setup.exe"),
+                         Path("signed.exe")),
+            0);
   EXPECT_EQ(RunTool({"verify", Path("signed.exe")}).status, 0);
   EXPECT_EQ(Extracted("signed.exe"), Extracted("unaligned.exe"));
 
-  // Aligned or signed setups are left alone.
-  for (const char* file : {"setup.exe", "signed.exe"}) {
+  // Aligned, built or signed setups are left alone.
+  ASSERT_EQ(Build("built.exe").status, 0);
+  for (const char* file : {"setup.exe", "signed.exe", "built.exe"}) {
     SCOPED_TRACE(file);
     const std::string before = ReadFile(Path(file));
     const Result again = RunTool({"align", Path(file)});

@@ -77,10 +77,14 @@ TEST_F(Qrlpack, BuildWritesStubArchiveDescriptorAndTrailerExactly) {
   // A folder's files go in name order.
   const std::string archive = Record("Empty.txt", "") + Record("QRLLib140.dpk", "package QRLLib140;") +
                               Record("XUnitA.pas", "unit A") + Record("XUnitB.pas", "unit B");
-  const std::string expected =
-      kStub + archive + kDescriptor +
+  const std::string payload =
+      archive + kDescriptor +
       Trailer(static_cast<std::uint32_t>(archive.size()), static_cast<std::uint32_t>(kDescriptor.size()));
-  EXPECT_EQ(ReadFile(Path("setup.exe")), expected);
+  // Zeros between the stub and the archive make the setup a multiple of 8
+  // long, so that a signer appends its table right after the trailer.
+  const std::size_t zeros = (8 - (kStub.size() + payload.size()) % 8) % 8;
+  ASSERT_NE(zeros, 0u) << "the case needs a setup that is not aligned by itself";
+  EXPECT_EQ(ReadFile(Path("setup.exe")), kStub + std::string(zeros, '\0') + payload);
   EXPECT_EQ(Leftovers(), std::vector<std::string>{"setup.exe"});
 }
 
@@ -283,6 +287,82 @@ TEST_F(Qrlpack, VerifyStopsAtTheFirstProblem) {
                                         Record("qrllib140.DPK", "p"), withVersion("270")));
   const Result r = RunTool({"verify", Path("ok.exe")});
   EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// A build that ends with 0 is a setup that verifies: whatever verify refuses,
+// build refuses too, writes nothing and keeps an older output.
+TEST_F(Qrlpack, BuildChecksTheSetupItWroteAsVerifyDoes) {
+  AddLib("XUnitA.pas", "a");
+  AddLib("XUnitB.dcr", "b");
+  AddLib("QRLLib140.dpk", "p");
+  auto with = [](const std::string& from, const std::string& to) {
+    std::string d = kDescriptor;
+    d.replace(d.find(from), from.size(), to);
+    return d;
+  };
+  const struct {
+    const char* what;
+    std::string descriptor;
+    const char* message;
+  } cases[] = {
+      {"version out of range", with("Version=14", "Version=17"), "outside 3..16"},
+      {"version without a Delphi", with("Version=14", "Version=13"), "IDE version 13"},
+      {"version 8", with("Version=14", "Version=8"), "IDE version 8"},
+      {"no components", "[SETUP]\r\nVersion=14\r\n", "no components"},
+      {"unit without a file", with("XUnitB;", "XUnitC;"), "\"XUnitC.*\""},
+      {"runtime package of another version", with("Version=14", "Version=15"), "QRLLib150.dpk"},
+      {"more files than Count", with("Count=2", "Count=1"), "Files holds 2 entries"},
+      {"more palettes than Count", with("Std;Add;", "Std;Add;Std;"), "Palletes holds 3 entries"},
+      {"more names than the setup reads", with("TXUnitA;TXUnitB;", [] {
+         std::string names;
+         for (int i = 0; i < 70000; ++i) names += "T;";
+         return names;
+       }()),
+       "Names holds 70000 entries, more than the 65536"},
+      {"descriptor larger than the setup reads", kDescriptor + std::string(16u << 20, ' '), "too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Path("setup.exe"), "previous setup");
+    WriteFile(Path("Instalar.inf"), c.descriptor);
+    const Result r = Build({Path("lib")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("build refused"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(Path("setup.exe")), "previous setup");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"setup.exe"});
+    // verify says the same of such a setup made by hand.
+    const std::string archive = Record("QRLLib140.dpk", "p") + Record("XUnitA.pas", "a") + Record("XUnitB.dcr", "b");
+    WriteFile(Path("by-hand.exe"), Payload(archive, c.descriptor));
+    const Result v = RunTool({"verify", Path("by-hand.exe")});
+    EXPECT_EQ(v.status, 1);
+    EXPECT_NE(v.err.find(c.message), std::string::npos) << v.err;
+    fs::remove(Path("by-hand.exe"));
+  }
+}
+
+TEST_F(Qrlpack, ALibraryOf320ComponentsBuildsVerifiesAndListsWhole) {
+  const std::string files = testing::NumberedList(320), names = testing::NumberedList(320, "TXUnit") + ";";
+  std::string palettes;
+  for (int i = 1; i <= 320; ++i) {
+    const std::string unit = testing::NumberedName(i);
+    palettes += i % 2 ? "Std;" : "Add;";
+    AddLib(unit + ".pas", "unit " + unit + ";");
+  }
+  ASSERT_EQ(files.size(), 3199u);
+  AddLib("QRLLib140.dpk", "package QRLLib140;");
+  WriteFile(Path("Instalar.inf"), "[SETUP]\r\nVersion=14\r\n[COMPONENTS]\r\nCount=320\r\nSource=1\r\nFiles=" +
+                                      files + "\r\nNames=" + names + "\r\nPalletes=" + palettes + "\r\n");
+  const Result built = Build({Path("lib")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.err, "");
+  const Result verify = RunTool({"verify", Path("setup.exe")});
+  EXPECT_EQ(verify.status, 0) << verify.err;
+  EXPECT_NE(verify.out.find("321 records, IDE version 14, 320 components"), std::string::npos) << verify.out;
+  const Result list = RunTool({"list", Path("setup.exe")});
+  EXPECT_NE(list.out.find("\"XUnit0205\""), std::string::npos);
+  EXPECT_NE(list.out.find("\"XUnit0320\"\n"), std::string::npos);
+  EXPECT_NE(list.out.find("\"TXUnit0320\"\n"), std::string::npos);
 }
 
 TEST_F(Qrlpack, ExtractChecksEveryRecordBeforeWritingAnything) {
