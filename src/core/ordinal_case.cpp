@@ -6,11 +6,20 @@
 
 namespace qrl {
 
+namespace {
+
+// Where wchar_t is wider (the host), a character beyond one UTF-16 unit is
+// none the table knows.
+template <class Char>
+bool BeyondOneUnit(Char c) {
+  if constexpr (sizeof(Char) > 2) return static_cast<std::uint32_t>(c) > 0xFFFF;
+  return false;
+}
+
+}  // namespace
+
 wchar_t OrdinalUpper(wchar_t c) {
-  // Where wchar_t is wider (the host), a character beyond one unit is no unit.
-  if constexpr (sizeof(wchar_t) > 2) {
-    if (static_cast<std::uint32_t>(c) > 0xFFFF) return c;
-  }
+  if (BeyondOneUnit(c)) return c;
   const auto unit = static_cast<std::uint16_t>(c);
   if (unit < 0x80) return unit >= u'a' && unit <= u'z' ? static_cast<wchar_t>(unit - 32) : c;
   using ordinal_case::kRuns;
