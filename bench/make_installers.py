@@ -8,10 +8,10 @@
   benchmark's 2,000 files of OUT_DIR/files/ as hard links named as design
   units (X0000Dsg.bin ...), which our setup copies whatever the components
   chosen.
-- NSIS installers (makensis, Target amd64-unicode: 32-bit programs cannot
-  run here) of those files and of the demo's library: uncompressed
+- NSIS installers (makensis, Target amd64-unicode, which run on any
+  machine's Wine) of those files and of the demo's library: uncompressed
   (SetCompress off) and with solid LZMA; and one without any file, for the
-  size of NSIS's stub.
+  size of NSIS's stub, also as x86-unicode beside our 32-bit stub.
 - Windows Installer packages (wixl) of the same two sets: one component per
   file, as wixl-heat makes them, in one embedded cabinet.
 
@@ -69,12 +69,12 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def nsis(out, name, files, compression):
+def nsis(out, name, files, compression, target="amd64-unicode"):
     script = os.path.join(out, "competitors", name + ".nsi")
     exe = os.path.join(out, "competitors", name + ".exe")
     lines = [
         "Unicode true",
-        "Target amd64-unicode",
+        "Target " + target,
         compression,
         'Name "QRL Library"',
         # Written under another name and renamed when whole: an interrupted
@@ -145,6 +145,7 @@ def main():
     nsis(out, "nsis-store-demo", demo, "SetCompress off")
     nsis(out, "nsis-lzma-demo", demo, "SetCompressor /SOLID lzma")
     nsis(out, "nsis-empty", None, "SetCompress off")
+    nsis(out, "nsis-empty-x86", None, "SetCompress off", "x86-unicode")
     msi(out, "msi", files)
     msi(out, "msi-demo", demo)
 

@@ -28,11 +28,17 @@ if ! command -v makensis >/dev/null || ! command -v wixl >/dev/null; then
 fi
 cmake --preset host >/dev/null
 cmake --build --preset host -j2 --target qrlpack >/dev/null
+# The runs use the build this machine's Wine can run (see win-preset.sh);
+# the stub's size is always the 32-bit product's.
+. scripts/win-preset.sh
+preset="$(qrl_win_test_preset)"
 cmake --preset win >/dev/null
-cmake --build --preset win -j2 --target setup qrlide dcc32 bench_bytes_moved bench_peak_memory \
+cmake --build --preset win -j2 --target setup >/dev/null
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j2 --target setup qrlide dcc32 bench_bytes_moved bench_peak_memory \
   bench_delay_cpu bench_startup bench_paint bench_install bench_compiler_start bench_whole_install qrldrive >/dev/null
 
-win="$root/build/win"
+win="$root/build/$preset"
 out="$root/build/bench"
 mkdir -p "$out"
 log="$out/bench.log"
@@ -49,8 +55,15 @@ if want 3 || want 8; then
 fi
 # Setups are packed from the stripped stub, as a vendor ships them.
 stub="$out/setup-stripped.exe"
+strip_tool=i686-w64-mingw32-strip
+[ "$preset" = win ] || strip_tool=x86_64-w64-mingw32-strip
 if [ ! -f "$stub" ] || [ "$win/setup.exe" -nt "$stub" ]; then
-  x86_64-w64-mingw32-strip -o "$stub" "$win/setup.exe"
+  "$strip_tool" -o "$stub" "$win/setup.exe"
+fi
+# The product's stub, 32-bit, for its size beside NSIS's x86 one.
+stub32="$out/setup-stripped-x86.exe"
+if [ ! -f "$stub32" ] || [ "$root/build/win/setup.exe" -nt "$stub32" ]; then
+  i686-w64-mingw32-strip -o "$stub32" "$root/build/win/setup.exe"
 fi
 qrlpack="$root/build/host/qrlpack"
 pack() {  # pack OUT INPUTS...: remade only when the stub is newer
@@ -123,9 +136,10 @@ fi
 # 3. Size of the stripped stub beside NSIS's (an installer without files),
 # and of each whole installer of the demo.
 if want 3; then
-  size_bytes="$(stat -c %s "$stub")"
+  size_bytes="$(stat -c %s "$stub32")"
   c="$out/competitors"
-  sizes="nsis_stub $(stat -c %s "$c/nsis-empty.exe")
+  sizes="nsis_stub $(stat -c %s "$c/nsis-empty-x86.exe")
+nsis_stub_amd64 $(stat -c %s "$c/nsis-empty.exe")
 ours_demo $(stat -c %s "$out/setup-demo.exe")
 nsis_store_demo $(stat -c %s "$c/nsis-store-demo.exe")
 nsis_lzma_demo $(stat -c %s "$c/nsis-lzma-demo.exe")
@@ -303,9 +317,10 @@ def kib(n):
 if want("3"):
     s = int(size)
     z = dict(line.split() for line in os.environ.get("BENCH_SIZES", "").splitlines() if len(line.split()) == 2)
-    rows.append(("3. setup.exe stripped, no payload", kib(s) + (", %.2f x NSIS's stub" % (s / int(z["nsis_stub"]))
+    rows.append(("3. setup.exe stripped, 32-bit, no payload", kib(s) + (", %.2f x NSIS's stub" % (s / int(z["nsis_stub"]))
                  if "nsis_stub" in z else ""), "< 400 KiB", "pass" if s < 400 * 1024 else "MISS"))
-    names = (("nsis_stub", "3. ref: NSIS stub (amd64-unicode, an installer without files)"),
+    names = (("nsis_stub", "3. ref: NSIS stub (x86-unicode, an installer without files)"),
+             ("nsis_stub_amd64", "3. ref: NSIS stub (amd64-unicode)"),
              ("ours_demo", "3. whole installer of the demo: ours"),
              ("nsis_store_demo", "3. whole installer of the demo: NSIS, no compression"),
              ("nsis_lzma_demo", "3. whole installer of the demo: NSIS, solid LZMA"),

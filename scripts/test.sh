@@ -15,9 +15,14 @@ case "${1:-}" in
   *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
 esac
 scripts/install-deps.sh || { echo "tests: 0 passed, 1 failed (dependencies)"; exit 1; }
+. scripts/win-preset.sh
+win_preset="$(qrl_win_test_preset)"
 jobs="$(nproc)"
 status=0
-for preset in host win; do
+# The 32-bit build always: the host tests read its setup.exe.
+builds=(host win)
+[ "$win_preset" = win ] || builds+=("$win_preset")
+for preset in "${builds[@]}"; do
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
     echo "build of preset $preset failed"
     echo "tests: 0 passed, 1 failed (build)"
@@ -25,7 +30,7 @@ for preset in host win; do
   fi
 done
 tests_started=$SECONDS
-for preset in host win; do
+for preset in host "$win_preset"; do
   rm -rf "build/$preset/test-results"
   mkdir -p "build/$preset/test-results"
   tiers=()
@@ -33,5 +38,5 @@ for preset in host win; do
   ctest --preset "$preset" "${tiers[@]}" --output-junit "$root/build/$preset/test-results/ctest-junit.xml" || status=1
 done
 python3 scripts/summarize-tests.py --seconds $((SECONDS - started)) --test-seconds $((SECONDS - tests_started)) \
-  build/host/test-results build/win/test-results || status=1
+  build/host/test-results "build/$win_preset/test-results" || status=1
 exit $status

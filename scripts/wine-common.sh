@@ -35,13 +35,18 @@ qrl_wine_use_dir() {
   export QRL_WINE_DIR
   export WINEPREFIX="$QRL_WINE_DIR/prefix"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # QRL_WINE_OVERRIDES adds a test's own, e.g. "comctl32=n,b".
+  export WINEDLLOVERRIDES="mscoree,mshtml=${QRL_WINE_OVERRIDES:+;$QRL_WINE_OVERRIDES}"
+  # An environment whose file "arch" says win32 is a 32-bit Windows.
   export WINEARCH=win64
+  if [ "$(cat "$QRL_WINE_DIR/arch" 2>/dev/null)" = win32 ]; then WINEARCH=win32; fi
   if [ -f "$QRL_WINE_DIR/display" ]; then
     DISPLAY="$(cat "$QRL_WINE_DIR/display")"
     export DISPLAY
   fi
-  if [ -x /usr/lib/wine/wine64 ]; then
+  if [ "$WINEARCH" = win32 ]; then
+    QRL_WINE=wine
+  elif [ -x /usr/lib/wine/wine64 ]; then
     QRL_WINE=/usr/lib/wine/wine64
   else
     QRL_WINE=wine

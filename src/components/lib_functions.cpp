@@ -4,6 +4,7 @@
 
 #include "ui/file_io.h"
 #include "ui/handles.h"
+#include "ui/process_start.h"
 
 namespace qrl {
 
@@ -54,28 +55,6 @@ std::intptr_t WaitAndClose(std::intptr_t started, DWORD* exitCode) {
   if (exitCode != nullptr && !::GetExitCodeProcess(process.get(), exitCode)) *exitCode = 0;
   return started;
 }
-
-class AttributeList {
- public:
-  explicit AttributeList(DWORD count) {
-    SIZE_T size = 0;
-    ::InitializeProcThreadAttributeList(nullptr, count, 0, &size);
-    if (size == 0) return;
-    buffer_.resize(size);
-    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer_.data());
-    if (::InitializeProcThreadAttributeList(list, count, 0, &size)) list_ = list;
-  }
-  ~AttributeList() {
-    if (list_ != nullptr) ::DeleteProcThreadAttributeList(list_);
-  }
-  AttributeList(const AttributeList&) = delete;
-  AttributeList& operator=(const AttributeList&) = delete;
-  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
-
- private:
-  std::vector<unsigned char> buffer_;
-  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
-};
 
 bool LocaleTextEquals(std::wstring_view a, std::wstring_view b) {
   if (a.empty() || b.empty()) return a.empty() && b.empty();
@@ -231,31 +210,17 @@ std::intptr_t RunAndWaitToFile(const std::wstring& commandLine, int showWindow,
                                      &inheritable, OPEN_EXISTING, 0, nullptr));
   if (!input) return -1;
 
-  STARTUPINFOEXW startup{};
-  startup.StartupInfo.cb = sizeof startup.StartupInfo;
-  startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
-  startup.StartupInfo.wShowWindow = static_cast<WORD>(showWindow);
-  startup.StartupInfo.hStdInput = input.get();
-  startup.StartupInfo.hStdOutput = output.get();
-  startup.StartupInfo.hStdError = output.get();
-  DWORD flags = NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE;
-
-  // Limit inheritance to the two handles above, so that no other handle of
-  // this process leaks into the child.
-  HANDLE handles[] = {input.get(), output.get()};
-  AttributeList attributes(1);
-  if (attributes.get() != nullptr &&
-      ::UpdateProcThreadAttribute(attributes.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
-                                  sizeof handles, nullptr, nullptr)) {
-    startup.StartupInfo.cb = sizeof startup;
-    startup.lpAttributeList = attributes.get();
-    flags |= EXTENDED_STARTUPINFO_PRESENT;
-  }
-
-  std::wstring line = commandLine + L" ";
+  STARTUPINFOW startup{};
+  startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+  startup.wShowWindow = static_cast<WORD>(showWindow);
+  startup.hStdInput = input.get();
+  startup.hStdOutput = output.get();
+  startup.hStdError = output.get();
+  // Only the two handles above go to the child (where Windows can limit
+  // it), so that no other handle of this process leaks into it.
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                        &startup.StartupInfo, &info)) {
+  if (!ui::StartInheriting(nullptr, commandLine + L" ", nullptr, {input.get(), output.get()},
+                           NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, startup, info)) {
     return -1;
   }
   ::CloseHandle(info.hThread);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/encoding.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -233,7 +234,7 @@ std::vector<std::wstring> AddedListEntries(std::wstring_view before, std::wstrin
     if (token.empty()) continue;
     // The setup trims the old text of a palette page: " TMine " is still the user's.
     const auto found = std::find_if(old.begin(), old.end(),
-                                    [&](const std::wstring& o) { return TextEquals(TrimText(o), TrimText(token)); });
+                                    [&](const std::wstring& o) { return EqualsOrdinalNoCase(TrimText(o), TrimText(token)); });
     if (found != old.end())
       old.erase(found);
     else
@@ -248,7 +249,7 @@ std::wstring RemoveListEntries(std::wstring_view text, const std::vector<std::ws
   int count = 0;
   for (const std::wstring& entry : entries) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-      if (!gone[i] && !tokens[i].empty() && TextEquals(tokens[i], entry)) {
+      if (!gone[i] && !tokens[i].empty() && EqualsOrdinalNoCase(tokens[i], entry)) {
         gone[i] = true;
         ++count;
         break;
@@ -268,16 +269,16 @@ std::wstring RemoveListEntries(std::wstring_view text, const std::vector<std::ws
 }
 
 void InstallRecord::AddFolder(const std::wstring& path) {
-  if (!FindIn(folders, [&](const std::wstring& f) { return TextEquals(f, path); })) folders.push_back(path);
+  if (!FindIn(folders, [&](const std::wstring& f) { return EqualsOrdinalNoCase(f, path); })) folders.push_back(path);
 }
 
 void InstallRecord::AddKey(const RecordedKey& key) {
-  if (!FindIn(keys, [&](const RecordedKey& k) { return k.root == key.root && TextEquals(k.path, key.path); }))
+  if (!FindIn(keys, [&](const RecordedKey& k) { return k.root == key.root && EqualsOrdinalNoCase(k.path, key.path); }))
     keys.push_back(key);
 }
 
 void InstallRecord::AddFile(const RecordedFile& file) {
-  if (RecordedFile* old = FindIn(files, [&](const RecordedFile& f) { return TextEquals(f.path, file.path); })) {
+  if (RecordedFile* old = FindIn(files, [&](const RecordedFile& f) { return EqualsOrdinalNoCase(f.path, file.path); })) {
     old->size = file.size;
     old->sha256 = file.sha256;
     return;
@@ -291,7 +292,7 @@ void InstallRecord::AddValue(RecordedValue value) {
     value.entries = AddedListEntries(before, TextOf(value.after).value_or(L""));
   }
   RecordedValue* old = FindIn(values, [&](const RecordedValue& v) {
-    return v.root == value.root && TextEquals(v.key, value.key) && TextEquals(v.name, value.name);
+    return v.root == value.root && EqualsOrdinalNoCase(v.key, value.key) && EqualsOrdinalNoCase(v.name, value.name);
   });
   if (!old) {
     values.push_back(std::move(value));
@@ -307,7 +308,7 @@ void InstallRecord::AddValue(RecordedValue value) {
       value.before = StringData(RemoveListEntries(*text, old->entries), value.before->type);
   }
   for (const std::wstring& entry : old->entries)
-    if (std::none_of(value.entries.begin(), value.entries.end(), [&](const std::wstring& e) { return TextEquals(e, entry); }))
+    if (std::none_of(value.entries.begin(), value.entries.end(), [&](const std::wstring& e) { return EqualsOrdinalNoCase(e, entry); }))
       value.entries.push_back(entry);
   *old = std::move(value);
 }

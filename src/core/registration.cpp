@@ -1,5 +1,6 @@
 #include "core/registration.h"
 
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -11,7 +12,7 @@ std::wstring LibraryEntry(int version, const std::wstring& installDir,
   if (version == 3) return installDir;
   const int n = static_cast<int>(ideRootDir.size());
   // An unknown root folder would make every folder count as inside it.
-  if (ideRootDir.empty() || !TextEquals(LeftText(installDir, n), ideRootDir)) return installDir;
+  if (ideRootDir.empty() || !StartsWithOrdinalNoCase(installDir, ideRootDir)) return installDir;
   const std::wstring rest = RightText(installDir, static_cast<int>(installDir.size()) - n);
   std::wstring entry;
   if (version >= 4 && version <= 7)
@@ -34,7 +35,7 @@ std::vector<std::wstring> SearchPathKeys(int version) {
 std::optional<std::wstring> MergeSearchPath(const std::wstring& current,
                                             const std::wstring& entry) {
   for (int i = TokenCount(current, L';'); i >= 1; --i)
-    if (TextEquals(GetToken(current, L';', i), entry)) return std::nullopt;
+    if (EqualsOrdinalNoCase(GetToken(current, L';', i), entry)) return std::nullopt;
   if (!current.empty() && current.back() == L';') return current + entry;
   return current + L";" + entry;
 }

@@ -1,6 +1,7 @@
 #include "core/running_ide.h"
 
 #include "core/ide_versions.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -21,7 +22,7 @@ std::vector<ProcessImage> IdeProcesses(const std::vector<ProcessImage>& processe
   std::vector<ProcessImage> running;
   if (idePath.empty()) return running;
   for (const ProcessImage& process : processes)
-    if (!process.path.empty() && TextEquals(process.path, idePath)) running.push_back(process);
+    if (!process.path.empty() && EqualsOrdinalNoCase(process.path, idePath)) running.push_back(process);
   return running;
 }
 

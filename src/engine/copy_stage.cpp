@@ -4,6 +4,7 @@
 
 #include "core/copy_rules.h"
 #include "core/install_path_check.h"
+#include "core/ordinal_case.h"
 #include "core/sha256.h"
 #include "core/text_functions.h"
 #include "core/unit_name_index.h"
@@ -71,7 +72,7 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   if (cb.cancelRequested && cb.cancelRequested()) return false;
 
   // The help file is named by no component, yet its pass is there to copy it.
-  const bool helpFile = TextEquals(fileName, kHelpFileName);
+  const bool helpFile = EqualsOrdinalNoCase(fileName, kHelpFileName);
   const auto isChecked = [&job](std::size_t i) { return job.isChecked && job.isChecked(static_cast<int>(i)); };
   if (!helpFile && !IsFileWanted(fileName, job.version, units, isChecked)) {
     ui::Log(L"Ignorado: " + fileName + L" (não pertence a um componente escolhido).");

@@ -19,6 +19,7 @@
 #include "ui/application.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
+#include "ui/process_start.h"
 #include "ui/string_table.h"
 
 namespace qrl {
@@ -65,29 +66,6 @@ std::optional<InstallRecord> CheckedRecord(const std::wstring& folder) {
     FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallRecordDamaged", {AsBoxText(check.path)}));
   }
   return std::nullopt;
-}
-
-// Creates a process with exactly `inherited` handles given to it.
-bool StartWithHandles(const std::wstring& program, std::wstring commandLine, const std::wstring& folder,
-                      std::vector<HANDLE> inherited, DWORD flags, STARTUPINFOW base, PROCESS_INFORMATION& pi) {
-  SIZE_T size = 0;
-  ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-  std::vector<unsigned char> buffer(size);
-  auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer.data());
-  if (!::InitializeProcThreadAttributeList(list, 1, 0, &size)) return false;
-  struct Delete {
-    LPPROC_THREAD_ATTRIBUTE_LIST list;
-    ~Delete() { ::DeleteProcThreadAttributeList(list); }
-  } deleteList{list};
-  if (!::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited.data(),
-                                   inherited.size() * sizeof(HANDLE), nullptr, nullptr))
-    return false;
-  STARTUPINFOEXW si{};
-  si.StartupInfo = base;
-  si.StartupInfo.cb = sizeof si;
-  si.lpAttributeList = list;
-  return ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                          flags | EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(), &si.StartupInfo, &pi) != 0;
 }
 
 // Waits for any of the handles while the program's windows keep answering.
@@ -165,7 +143,8 @@ int FirstStep() {
   log.Close();
   PROCESS_INFORMATION pi{};
   STARTUPINFOW si{};
-  if (!StartWithHandles(copy, line, TempDir(), {guard.get(), done.get(), outcome.get(), self.get()}, 0, si, pi)) {
+  const std::vector<HANDLE> inherited{guard.get(), done.get(), outcome.get(), self.get()};
+  if (!ui::StartInheriting(copy.c_str(), line, TempDir().c_str(), inherited, 0, si, pi)) {
     const DWORD error = ::GetLastError();
     if (!logFile.empty()) log.Open(logFile, nullptr, true);
     return fail(error);
@@ -217,8 +196,8 @@ void RemoveOwnFolderLater() {
   si.dwFlags = STARTF_USESTDHANDLES;
   si.hStdInput = read.get();
   PROCESS_INFORMATION pi{};
-  if (!StartWithHandles(JoinPath(std::wstring(system, n), L"cmd.exe"), command, temp, {read.get()}, CREATE_NO_WINDOW, si,
-                        pi)) {
+  if (!ui::StartInheriting(JoinPath(std::wstring(system, n), L"cmd.exe").c_str(), command, temp.c_str(), {read.get()},
+                          CREATE_NO_WINDOW, si, pi)) {
     ui::LogError(L"A remoção da pasta \"" + folder + L"\" não pôde ser iniciada (erro " +
                  std::to_wstring(::GetLastError()) + L").");
     return;

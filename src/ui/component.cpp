@@ -1,16 +1,12 @@
 #include "ui/component.h"
 
-#include <windows.h>
-
 #include <algorithm>
+
+#include "core/ordinal_case.h"
 
 namespace qrl::ui {
 
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  return a.empty() || ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
-                                             static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
+bool SameName(std::wstring_view a, std::wstring_view b) { return EqualsOrdinalNoCase(a, b); }
 
 Component::Component(Component* owner) {
   if (owner) owner->InsertComponent(this);

@@ -4,6 +4,7 @@
 #include "core/safe_temp_name.h"
 #include "core/sha256.h"
 #include "ui/handles.h"
+#include "ui/system_exports.h"
 #include "ui/write_faults.h"
 
 #include <windows.h>
@@ -31,15 +32,29 @@ std::wstring TempFolderPrefix(const std::wstring& path) {
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
+// False also before Windows Vista, which cannot rename an open file: the
+// caller then closes it and moves it by name.
 bool RenameOpenFile(HANDLE file, const std::wstring& target, bool replace) {
+  // FILE_RENAME_INFO and its class number, which the headers keep for
+  // Windows Vista on.
+  struct RenameInfo {
+    BOOLEAN ReplaceIfExists;
+    HANDLE RootDirectory;
+    DWORD FileNameLength;
+    WCHAR FileName[1];
+  };
+  constexpr int kFileRenameInfo = 3;
+  using SetInformationFn = BOOL(WINAPI*)(HANDLE, int, LPVOID, DWORD);
+  static const auto setInformation = SystemFunction<SetInformationFn>(L"kernel32.dll", "SetFileInformationByHandle");
+  if (!setInformation) return false;
   const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-  std::vector<unsigned char> record(sizeof(FILE_RENAME_INFO) + nameBytes);
-  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(record.data());
+  std::vector<unsigned char> record(sizeof(RenameInfo) + nameBytes);
+  auto* info = reinterpret_cast<RenameInfo*>(record.data());
   info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = nullptr;
   info->FileNameLength = nameBytes;
   std::memcpy(info->FileName, target.c_str(), nameBytes);
-  return ::SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(record.size())) != 0;
+  return setInformation(file, kFileRenameInfo, info, static_cast<DWORD>(record.size())) != 0;
 }
 
 }  // namespace

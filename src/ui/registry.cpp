@@ -1,6 +1,7 @@
 #include "ui/registry.h"
 
 #include "core/encoding.h"
+#include "ui/system_exports.h"
 #include "ui/write_faults.h"
 
 #include <vector>
@@ -29,7 +30,7 @@ bool DeleteTree(HKEY parent, const std::wstring& name) {
     }
     for (const auto& child : children) DeleteTree(key.get(), child);
   }
-  return ::RegDeleteKeyExW(parent, name.c_str(), kRegistryView, 0) == ERROR_SUCCESS;
+  return DeleteRegistryKey(parent, name.c_str(), kRegistryView) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -269,7 +270,7 @@ bool Registry::DeleteEmptyKey(const std::wstring& path) {
         subkeys != 0 || values != 0)
       return false;
   }
-  return ::RegDeleteKeyExW(base, relative.c_str(), kRegistryView, 0) == ERROR_SUCCESS;
+  return DeleteRegistryKey(base, relative.c_str(), kRegistryView) == ERROR_SUCCESS;
 }
 
 }  // namespace qrl::ui

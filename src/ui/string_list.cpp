@@ -1,6 +1,7 @@
 #include "ui/string_list.h"
 
 #include "core/encoding.h"
+#include "core/ordinal_case.h"
 #include "ui/file_io.h"
 
 #include <windows.h>
@@ -16,10 +17,7 @@ int CompareTextOrder(std::wstring_view a, std::wstring_view b) {
   return r == 0 ? 0 : r - CSTR_EQUAL;
 }
 
-bool SameText(std::wstring_view a, std::wstring_view b) {
-  return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
+bool SameText(std::wstring_view a, std::wstring_view b) { return EqualsOrdinalNoCase(a, b); }
 
 void StringList::Check(int index) const {
   if (index < 0 || index >= Count()) throw std::out_of_range("string list index out of range");

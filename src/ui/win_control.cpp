@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ui/application.h"
+#include "ui/common_controls.h"
 #include "ui/form.h"
 #include "ui/gdi/color.h"
 #include "ui/gdi/font.h"
@@ -99,6 +100,7 @@ void WinControl::CreateWnd() {
     id = reinterpret_cast<HMENU>(NextChildId());
   }
   if (p.OwnClass) RegisterOwnClass(p);
+  if (p.CommonControlClasses) CommonControls(p.CommonControlClasses);
   HWND wnd = ::CreateWindowExW(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
                                p.Width, p.Height, p.WndParent, id, ::GetModuleHandleW(nullptr), this);
   if (!wnd) throw std::runtime_error("a window could not be created");

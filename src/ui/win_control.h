@@ -25,6 +25,9 @@ struct CreateParams {
   // For our own classes: registered on first use with these settings.
   bool OwnClass = false;
   UINT ClassStyle = CS_DBLCLKS;
+  // For a common control: the ICC_ flags its library registers the class
+  // under, the library being loaded only when the window is made.
+  DWORD CommonControlClasses = 0;
 };
 
 class WinControl : public Control {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/system_exports.h"
+
 namespace qrl::ui {
 
 namespace {
@@ -11,9 +13,13 @@ WriteFaultHook& Hook() {
   return hook;
 }
 
+// The path a hook is told; empty before Windows Vista, which cannot say.
 std::wstring PathOfHandle(HANDLE file) {
+  using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+  static const auto finalPath = SystemFunction<FinalPathFn>(L"kernel32.dll", "GetFinalPathNameByHandleW");
+  if (!finalPath) return {};
   wchar_t buffer[32768];
-  const DWORD length = ::GetFinalPathNameByHandleW(file, buffer, 32768, FILE_NAME_NORMALIZED);
+  const DWORD length = finalPath(file, buffer, 32768, FILE_NAME_NORMALIZED);
   if (length == 0 || length >= 32768) return {};
   std::wstring path(buffer, length);
   if (path.starts_with(L"\\\\?\\")) path.erase(0, 4);

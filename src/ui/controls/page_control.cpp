@@ -86,6 +86,7 @@ PageControl::~PageControl() {
 
 void PageControl::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
+  params.CommonControlClasses = ICC_TAB_CLASSES;
   params.WinClassName = WC_TABCONTROLW;
   params.OwnClass = false;
   params.Style |= WS_CLIPCHILDREN;

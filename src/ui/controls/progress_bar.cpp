@@ -10,6 +10,7 @@ ProgressBar::ProgressBar(Component* owner) : WinControl(owner) { SetBounds(0, 0,
 
 void ProgressBar::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
+  params.CommonControlClasses = ICC_PROGRESS_CLASS;
   params.WinClassName = PROGRESS_CLASSW;
   params.OwnClass = false;
   params.Style &= ~WS_CLIPCHILDREN;

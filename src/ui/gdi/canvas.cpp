@@ -204,7 +204,10 @@ void Canvas::StretchDraw(const RECT& dest, Bitmap& bitmap) {
   int w = dest.right - dest.left;
   int h = dest.bottom - dest.top;
   if (bitmap.IsTransparent()) {
-    ::TransparentBlt(dc_, dest.left, dest.top, w, h, src, 0, 0, bitmap.GetWidth(), bitmap.GetHeight(),
+    // gdi32's own export, which msimg32's TransparentBlt only forwards to:
+    // msimg32.dll, which Windows would look for beside the program, is
+    // never loaded.
+    ::GdiTransparentBlt(dc_, dest.left, dest.top, w, h, src, 0, 0, bitmap.GetWidth(), bitmap.GetHeight(),
                      ColorToRGB(bitmap.GetTransparentColor()));
   } else if (w == bitmap.GetWidth() && h == bitmap.GetHeight()) {
     ::BitBlt(dc_, dest.left, dest.top, w, h, src, 0, 0, copy_mode_);
@@ -222,7 +225,7 @@ void Canvas::BrushCopy(const RECT& dest, Bitmap& bitmap, const RECT& src, Color 
   HDC src_dc = bitmap.GetCanvas().GetHandle();
   COLORREF key = ColorToRGB(transparent);
   if (brush_.IsClear()) {
-    ::TransparentBlt(dc_, dest.left, dest.top, dw, dh, src_dc, src.left, src.top, sw, sh, key);
+    ::GdiTransparentBlt(dc_, dest.left, dest.top, dw, dh, src_dc, src.left, src.top, sw, sh, key);
     return;
   }
   // Compose off screen: brush first, then the picture without its key colour.
@@ -231,7 +234,7 @@ void Canvas::BrushCopy(const RECT& dest, Bitmap& bitmap, const RECT& src, Color 
   RECT all{0, 0, dw, dh};
   work.GetCanvas().GetBrush().Assign(brush_);
   work.GetCanvas().FillRect(all);
-  ::TransparentBlt(work.GetCanvas().GetHandle(), 0, 0, dw, dh, src_dc, src.left, src.top, sw, sh, key);
+  ::GdiTransparentBlt(work.GetCanvas().GetHandle(), 0, 0, dw, dh, src_dc, src.left, src.top, sw, sh, key);
   ::BitBlt(dc_, dest.left, dest.top, dw, dh, work.GetCanvas().GetHandle(), 0, 0, SRCCOPY);
 }
 

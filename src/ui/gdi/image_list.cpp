@@ -2,11 +2,12 @@
 
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/canvas.h"
+#include "ui/common_controls.h"
 
 namespace qrl::ui {
 
 ImageList::ImageList(int width, int height) {
-  Attach(::ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4), false);
+  Attach(CommonControls().ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 4, 4), false);
 }
 
 ImageList::~ImageList() { Clear(); }
@@ -22,24 +23,24 @@ void ImageList::Attach(HIMAGELIST list, bool shared) {
 }
 
 void ImageList::Clear() {
-  if (list_ && !shared_) ::ImageList_Destroy(list_);
+  if (list_ && !shared_) CommonControls().ImageList_Destroy(list_);
   list_ = nullptr;
   shared_ = false;
 }
 
 int ImageList::GetWidth() const {
   int w = 0, h = 0;
-  if (list_) ::ImageList_GetIconSize(list_, &w, &h);
+  if (list_) CommonControls().ImageList_GetIconSize(list_, &w, &h);
   return w;
 }
 
 int ImageList::GetHeight() const {
   int w = 0, h = 0;
-  if (list_) ::ImageList_GetIconSize(list_, &w, &h);
+  if (list_) CommonControls().ImageList_GetIconSize(list_, &w, &h);
   return h;
 }
 
-int ImageList::GetCount() const { return list_ ? ::ImageList_GetImageCount(list_) : 0; }
+int ImageList::GetCount() const { return list_ ? CommonControls().ImageList_GetImageCount(list_) : 0; }
 
 int ImageList::AddMasked(Bitmap& image, Color mask_color) {
   if (!list_ || image.Empty()) return -1;
@@ -47,13 +48,13 @@ int ImageList::AddMasked(Bitmap& image, Color mask_color) {
   Bitmap copy;
   copy.SetPixelFormat(image.GetPixelFormat());
   copy.Assign(image);
-  return ::ImageList_AddMasked(list_, copy.GetHandle(), ColorToRGB(mask_color));
+  return CommonControls().ImageList_AddMasked(list_, copy.GetHandle(), ColorToRGB(mask_color));
 }
 
 bool ImageList::Draw(Canvas& canvas, int x, int y, int index, bool enabled) const {
   if (!list_ || !canvas.HasHandle() || index < 0 || index >= GetCount()) return false;
-  if (enabled) return ::ImageList_Draw(list_, index, canvas.GetHandle(), x, y, ILD_TRANSPARENT) != FALSE;
-  return ::ImageList_DrawEx(list_, index, canvas.GetHandle(), x, y, 0, 0, CLR_NONE, ColorToRGB(clBtnFace),
+  if (enabled) return CommonControls().ImageList_Draw(list_, index, canvas.GetHandle(), x, y, ILD_TRANSPARENT) != FALSE;
+  return CommonControls().ImageList_DrawEx(list_, index, canvas.GetHandle(), x, y, 0, 0, CLR_NONE, ColorToRGB(clBtnFace),
                             ILD_TRANSPARENT | ILD_BLEND50) != FALSE;
 }
 

@@ -116,7 +116,10 @@ class IdeGuard : public ::testing::Test {
 
 TEST_F(IdeGuard, ProcessesAreFoundByNameWithTheirFullPaths) {
   StartBoth();
-  const std::vector<ProcessImage> named = ui::ProcessesNamed(L"BDS.EXE");
+  // Read as Windows XP allows too, where QueryFullProcessImageNameW is missing.
+  for (const ui::ImagePathWay way : {ui::ImagePathWay::Query, ui::ImagePathWay::ModuleSnapshot}) {
+  SCOPED_TRACE(way == ui::ImagePathWay::Query ? "query" : "module snapshot");
+  const std::vector<ProcessImage> named = ui::ProcessesNamed(L"BDS.EXE", way);
   int found = 0;
   for (const ProcessImage& p : named) {
     SCOPED_TRACE(TextToUtf8(p.path));
@@ -133,6 +136,7 @@ TEST_F(IdeGuard, ProcessesAreFoundByNameWithTheirFullPaths) {
       IdeProcesses(named, LongPathName(IdeExecutablePath(14, GetSetupState().IdeRootDir)));
   ASSERT_EQ(running.size(), 1u);
   EXPECT_EQ(running[0].id, ide_->id());
+  }
 }
 
 TEST_F(IdeGuard, NothingIsAskedWhileOnlyAProgramOfTheSameNameElsewhereRuns) {

@@ -1,3 +1,4 @@
+#include "ui/common_controls.h"
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/image_list.h"
 
@@ -86,15 +87,16 @@ TEST(ImageList, DrawsMaskedImagesAndGivesThemBack) {
 }
 
 TEST(ImageList, SharedListIsNeverDestroyed) {
-  HIMAGELIST raw = ::ImageList_Create(8, 8, ILC_COLOR32, 1, 1);
+  const CommonControlsLibrary& comctl = CommonControls();
+  HIMAGELIST raw = comctl.ImageList_Create(8, 8, ILC_COLOR32, 1, 1);
   {
     ImageList shared;
     shared.Attach(raw, true);
     EXPECT_EQ(shared.GetWidth(), 8);
   }
   int w = 0, h = 0;
-  EXPECT_TRUE(::ImageList_GetIconSize(raw, &w, &h)) << "the borrowed list must still exist";
-  EXPECT_TRUE(::ImageList_Destroy(raw));
+  EXPECT_TRUE(comctl.ImageList_GetIconSize(raw, &w, &h)) << "the borrowed list must still exist";
+  EXPECT_TRUE(comctl.ImageList_Destroy(raw));
 }
 
 }  // namespace
