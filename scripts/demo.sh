@@ -14,11 +14,15 @@ cd "$root"
 scripts/install-deps.sh
 # Only what the demo uses: qrlpack on the host; the setup, the substitute
 # IDE (its seeder brings the compiler stand-in) and the driver on Windows.
-cmake --preset host >/dev/null
+# The 32-bit setup where Wine runs 32-bit programs, else the same built for
+# x86_64 (see scripts/win-preset.sh).
+. scripts/win-preset.sh
+preset="$(qrl_win_test_preset)"
+qrl_configure host
 cmake --build --preset host -j "${QRL_JOBS:-$(nproc)}" --target qrlpack
-cmake --preset win >/dev/null
-cmake --build --preset win -j "${QRL_JOBS:-$(nproc)}" --target setup qrlide qrldrive
-build="$root/build/win"
+qrl_configure "$preset"
+cmake --build --preset "$preset" -j "${QRL_JOBS:-$(nproc)}" --target setup qrlide qrldrive
+build="$root/build/$preset"
 demo="$root/build/demo/setup-demo.exe"
 shots="$root/build/demo/screenshots"
 mkdir -p "$(dirname "$demo")"

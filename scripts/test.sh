@@ -19,11 +19,16 @@ scripts/install-deps.sh || { echo "tests: 0 passed, 1 failed (dependencies)"; ex
 win_preset="$(qrl_win_test_preset)"
 jobs="$(nproc)"
 status=0
-# The 32-bit build always: the host tests read its setup.exe.
-builds=(host win)
-[ "$win_preset" = win ] || builds+=("$win_preset")
-for preset in "${builds[@]}"; do
-  if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j "$jobs"; }; then
+# Each preset with what it must build: everything, except that the 32-bit
+# build is only its setup.exe (which the host tests read) where the Windows
+# tests run on the x86_64 build.
+builds=("host:" "win:")
+[ "$win_preset" = win ] || builds=("host:" "win:setup" "$win_preset:")
+for build in "${builds[@]}"; do
+  preset="${build%%:*}"
+  target=()
+  [ -z "${build#*:}" ] || target=(--target "${build#*:}")
+  if ! { qrl_configure "$preset" && cmake --build --preset "$preset" -j "$jobs" "${target[@]}"; }; then
     echo "build of preset $preset failed"
     echo "tests: 0 passed, 1 failed (build)"
     exit 1

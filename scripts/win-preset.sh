@@ -17,3 +17,10 @@ qrl_win_test_preset() {
     echo win64
   fi
 }
+
+# qrl_configure PRESET: configures the preset's build folder, afresh when the
+# folder keeps a compiler other than the preset's (one made before the
+# product became 32-bit).
+qrl_configure() {
+  cmake --preset "$1" >/dev/null 2>&1 || cmake --preset "$1" --fresh >/dev/null
+}
