@@ -33,7 +33,7 @@ use_win32_prefix() {
   E2E_WINE_BUILD="$E2E_BUILD/arch32"
   export E2E_WINE_BUILD
   # Whatever ends this test ends the programs of that prefix too.
-  trap '(qrl_wine_use_dir "$E2E_WINE_BUILD/wine" && "$QRL_WINESERVER" -k) >/dev/null 2>&1; e2e_stop' EXIT
+  trap '(qrl_wine_use_dir "$E2E_WINE_BUILD/wine" && "$QRL_WINESERVER" -k) >/dev/null 2>&1; e2e_finish' EXIT
 }
 
 case "$case_name" in
@@ -43,43 +43,36 @@ planted) ;;
 esac
 . "$QRL_SOURCE/tests/e2e/install_lib.sh"
 
-entry() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" entry --version "$1" | tr -d '\r'; }
-entry_value() { entry "$1" | sed -n "s/^$2=//p"; }
 # The IDE's keys, the entry, the user's PATH and the files under the IDE's
 # and the installation's folders.
-snapshot() {
+arch_snapshot() {
   local base
   for base in "$root_unix" "$(e2e_unix_path 'C:\Vantora')"; do
     [ -d "$base" ] || continue
     (cd "$base" && find . -type d | LC_ALL=C sort && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
   done
-  e2e_wine "$E2E_BUILD/ide/qrlide.exe" export --version "$1" | tr -d '\r'
+  ide_out export --version "$1"
   entry "$1"
   dump "$1" | grep -F 'HKCU\Environment\PATH='
 }
 
 roundtrip() {
-  local v="$1" command program rest
+  local v="$1"
   clean_version "$v"
   rm -rf "$root_unix"
   clean_work_dirs
   seed_ide "$v"
-  snapshot "$v" >"$work/before.txt"
+  arch_snapshot "$v" >"$work/before.txt"
   e2e_start "$(pack_setup "$v")" /VERYSILENT /SUPPRESSMSGBOXES
   e2e_expect_exit 0 120
   check_installation "$v" XCmpCol XDemoGrid XDemoEdit
   [ "$(entry_value "$v" DisplayName)" = "QRL Library para $(display_name "$v")" ] || e2e_fail "no entry: $(entry "$v")"
-  command="$(entry_value "$v" QuietUninstallString)"
-  program="$(printf '%s' "$command" | sed -n 's/^"\([^"]*\)".*/\1/p')"
-  rest="$(printf '%s' "$command" | sed -n 's/^"[^"]*" *//p')"
-  [ -f "$(e2e_unix_path "$program")" ] || e2e_fail "no uninstaller at $program"
-  # shellcheck disable=SC2086  # the switches are words
-  e2e_start "$program" $rest
+  start_command "$(entry_value "$v" QuietUninstallString)"
   e2e_expect_exit 0 120
   local waited=0
   while [ -n "$(work_dirs)" ] && [ "$waited" -lt 600 ]; do sleep 0.1; waited=$((waited + 1)); done
   [ -z "$(work_dirs)" ] || e2e_fail "left in the temporary folder: $(work_dirs)"
-  snapshot "$v" >"$work/after.txt"
+  arch_snapshot "$v" >"$work/after.txt"
   if ! cmp -s "$work/before.txt" "$work/after.txt"; then
     diff "$work/before.txt" "$work/after.txt" >&2
     e2e_fail "the uninstallation did not restore everything"

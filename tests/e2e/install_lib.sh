@@ -52,7 +52,7 @@ make_library() {
     ;;
   badcfg) printf -- '-LE"%%s"\r\n-LN"%%s"\r\n-K%%d\r\n' >"$lib/QRLLib${v}0.cfg" ;;
   esac
-  sed "s/^Version=.*/Version=$v/" "$E2E_SOURCE/demo/Instalar.inf" >"$lib.inf"
+  sed "s/^Version=[0-9]*/Version=$v/" "$E2E_SOURCE/demo/Instalar.inf" >"$lib.inf"
 }
 
 # pack_setup VERSION [VARIANT]: the library of make_library as the setup for
@@ -60,7 +60,7 @@ make_library() {
 pack_setup() {
   local v="$1" variant="${2:-plain}" out lib
   out="$packs/setup-$v-$variant.exe"
-  if [ -f "$out" ] && [ "$out" -nt "$E2E_BUILD/setup.exe" ] && [ "$out" -nt "$0" ]; then
+  if [ -f "$out" ] && [ "$out" -nt "$E2E_BUILD/setup.exe" ] && [ "$out" -nt "$0" ] && [ "$out" -nt "${BASH_SOURCE[0]}" ]; then
     echo "$out"
     return
   fi
@@ -431,3 +431,20 @@ clean_version() {
   while dir="$(dirname "$dir")" && [ "$dir" != "$drive_c" ] && rmdir "$dir" 2>/dev/null; do :; done
 }
 
+
+# The library's entry in the list of installed programs, and one value of it.
+entry() { ide_out entry --version "$1"; }
+entry_value() { entry "$1" | sed -n "s/^$2=//p"; }
+
+# Starts an entry's command line (a quoted program and its switches) as the
+# list of installed programs would.
+start_command() {
+  local command="$1" program rest
+  shift
+  program="$(printf '%s' "$command" | sed -n 's/^"\([^"]*\)".*/\1/p')"
+  rest="$(printf '%s' "$command" | sed -n 's/^"[^"]*" *//p')"
+  [ -n "$program" ] || e2e_fail "not a command line: $command"
+  [ -f "$(e2e_unix_path "$program")" ] || e2e_fail "no program at $program"
+  # shellcheck disable=SC2086  # the switches are words
+  e2e_start "$program" $rest "$@"
+}

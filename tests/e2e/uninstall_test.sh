@@ -50,21 +50,6 @@ machine_snapshot() {
   echo "[entry]"
   entry "$1"
 }
-entry() { ide_out entry --version "$1"; }
-entry_value() { entry "$1" | sed -n "s/^$2=//p"; }
-
-# Starts an entry's command line (a quoted program and its switches) as the
-# list of installed programs would.
-start_command() {
-  local command="$1" program rest
-  shift
-  program="$(printf '%s' "$command" | sed -n 's/^"\([^"]*\)".*/\1/p')"
-  rest="$(printf '%s' "$command" | sed -n 's/^"[^"]*" *//p')"
-  [ -n "$program" ] || e2e_fail "not a command line: $command"
-  # shellcheck disable=SC2086  # the switches are words
-  e2e_start "$program" $rest "$@"
-}
-
 # The uninstaller's copy in the temporary folder removes itself once it has
 # ended: no work folder may stay.
 expect_temp_clean() {
@@ -123,7 +108,13 @@ check_entry() {
   unix="$(e2e_unix_path "$dir")"
   [ -f "$unix/Desinstalar.exe" ] && [ -f "$unix/Desinstalar.rec" ] || e2e_fail "no uninstaller or record in $unix"
   head -c 2 "$unix/Desinstalar.exe" | grep -q MZ || e2e_fail "the uninstaller is no program"
-  [ "$(stat -c %s "$unix/Desinstalar.exe")" = "$(stat -c %s "$E2E_BUILD/setup.exe")" ] ||
+  # The program itself, then at most the 7 zeros that align the payload
+  # behind it to 8 bytes.
+  local program_size extra
+  program_size="$(stat -c %s "$E2E_BUILD/setup.exe")"
+  extra=$(($(stat -c %s "$unix/Desinstalar.exe") - program_size))
+  cmp -s -n "$program_size" "$unix/Desinstalar.exe" "$E2E_BUILD/setup.exe" && [ "$extra" -ge 0 ] && [ "$extra" -le 7 ] &&
+    [ -z "$(tail -c "$extra" "$unix/Desinstalar.exe" | tr -d '\0')" ] ||
     e2e_fail "the uninstaller is not the setup without its payload"
 }
 
