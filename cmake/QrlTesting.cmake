@@ -7,12 +7,16 @@ set(QRL_WINE_ENV ${CMAKE_SOURCE_DIR}/scripts/wine-env.sh)
 # Windows tests run in parallel, each in a Wine environment of its own (a
 # prefix, a display): ctest hands each test one slot of the "wine" resource,
 # and wine-run.sh uses that slot's environment.
-set(QRL_WINE_SLOTS 2 CACHE STRING "Wine environments the Windows tests run in at once")
+set(QRL_WINE_SLOTS 4 CACHE STRING "Wine environments the Windows tests run in at once")
 
-# qrl_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [LABELS labels...])
+# qrl_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [LABELS labels...]
+#           [SHARDS n])
 # Host executables take the label host, Windows ones win, unless LABELS says.
+# A Windows program with SHARDS runs as n ctest tests NAME_1ofn ... NAME_nofn,
+# each a share of its cases (GoogleTest's sharding), side by side in their
+# slots; each writes its own results NAME_kofn.xml.
 function(qrl_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -31,15 +35,30 @@ function(qrl_gtest name)
     endif()
     # Under Wine the Unix root is drive Z:, and a path without a drive would be
     # taken as relative to the working folder.
-    set(xml "--gtest_output=xml:Z:${QRL_TEST_RESULTS}/${name}.xml")
     target_link_options(${name} PRIVATE -mconsole)
     # All in one folder, so that ../ide is the substitute IDE's and every
     # program of the build is found from there.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    add_test(NAME ${name}
-      COMMAND ${QRL_WINE_RUN} --build ${CMAKE_BINARY_DIR} --timeout ${ARG_TIMEOUT}
-              -- $<TARGET_FILE:${name}> ${xml})
-    qrl_wine_test_properties(${name} ${ARG_TIMEOUT})
+    if(NOT ARG_SHARDS)
+      set(ARG_SHARDS 1)
+    endif()
+    set(tests)
+    foreach(k RANGE 1 ${ARG_SHARDS})
+      set(test ${name})
+      if(ARG_SHARDS GREATER 1)
+        set(test ${name}_${k}of${ARG_SHARDS})
+      endif()
+      add_test(NAME ${test}
+        COMMAND ${QRL_WINE_RUN} --build ${CMAKE_BINARY_DIR} --timeout ${ARG_TIMEOUT}
+                -- $<TARGET_FILE:${name}> "--gtest_output=xml:Z:${QRL_TEST_RESULTS}/${test}.xml")
+      qrl_wine_test_properties(${test} ${ARG_TIMEOUT})
+      if(ARG_SHARDS GREATER 1)
+        math(EXPR index "${k} - 1")
+        set_tests_properties(${test} PROPERTIES
+          ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      endif()
+      list(APPEND tests ${test})
+    endforeach()
   else()
     if(NOT ARG_LABELS)
       set(ARG_LABELS host)
@@ -47,8 +66,9 @@ function(qrl_gtest name)
     add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${xml})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set(tests ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # What every test under Wine needs: the environment fixture and one slot of it.
@@ -57,11 +77,12 @@ function(qrl_wine_test_properties name timeout)
     TIMEOUT ${timeout} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
-# qrl_layer_tests(TIER LAYER [LIBS libs...] [TIMEOUT seconds]): the tests of
-# src/LAYER in tests/TIER/LAYER (every .cpp and .rc, sub-folders included) as
-# one executable TIER_LAYER_tests, linked to that layer alone (and LIBS).
+# qrl_layer_tests(TIER LAYER [LIBS libs...] [TIMEOUT seconds] [SHARDS n]): the
+# tests of src/LAYER in tests/TIER/LAYER (every .cpp and .rc, sub-folders
+# included) as one executable TIER_LAYER_tests, linked to that layer alone
+# (and LIBS).
 function(qrl_layer_tests tier layer)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "LIBS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/tests/${tier}/${layer})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.rc)
   set(libs qrl_${layer} ${ARG_LIBS})
@@ -70,7 +91,10 @@ function(qrl_layer_tests tier layer)
   endif()
   set(extra)
   if(ARG_TIMEOUT)
-    set(extra TIMEOUT ${ARG_TIMEOUT})
+    list(APPEND extra TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_SHARDS)
+    list(APPEND extra SHARDS ${ARG_SHARDS})
   endif()
   qrl_gtest(${tier}_${layer}_tests SOURCES ${srcs} LIBS ${libs} ${extra})
 endfunction()
