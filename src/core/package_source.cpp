@@ -1,5 +1,7 @@
 #include "core/package_source.h"
 
+#include <algorithm>
+
 #include "core/encoding.h"
 #include "core/ide_versions.h"
 #include "core/package_source_text.h"
@@ -121,30 +123,29 @@ TextLines ComposePackage(const TextLines& preamble, std::wstring_view packageNam
   return out;
 }
 
-TextLines ComposeRuntimePackage(const TextLines& lines, int version,
+namespace {
+
+TextLines RewriteRuntimePackage(const TextLines& lines, int version,
                                 const std::vector<std::wstring>& unitFiles,
                                 const std::vector<bool>& checked, bool hasSources) {
   auto source = PackageSourceText::Read(lines);
   if (!source) return {};
-  const std::wstring name = RuntimePackageName(version);
-  auto preamble = source->Preamble(name);
+  source->SetName(RuntimePackageName(version));
 
-  const auto lineWith = [&](std::wstring_view directive) -> int {
-    for (std::size_t i = 0; i < preamble.size(); ++i)
-      for (const auto& d : preamble[i].directives)
-        if (TextEquals(d, directive)) return static_cast<int>(i);
-    return -1;
-  };
-  int resAt = lineWith(L"{$R *.RES}");
-  if (resAt < 0) {
-    preamble.insert(preamble.begin(), {L"{$R *.RES}", {L"{$R *.RES}"}});
-    resAt = 0;
-  }
+  // Each chosen component's resource line that the preamble lacks, below
+  // "{$R *.RES}" (so the last one first). "{$R *.RES}" itself is only put in
+  // with them, as the Part composes them: a source that needs no resource
+  // line of a component gets none.
+  std::vector<std::wstring> resources;
   for (size_t i = 0; i < unitFiles.size(); ++i) {
+    if (!IsChecked(checked, static_cast<int>(i))) continue;
     const std::wstring resource = L"{$R '" + unitFiles[i] + L".dcr'}";
-    if (IsChecked(checked, static_cast<int>(i)) && lineWith(resource) < 0)
-      preamble.insert(preamble.begin() + resAt + 1, {resource, {resource}});
+    const bool listed = source->PreambleHas(resource) ||
+                        std::any_of(resources.begin(), resources.end(),
+                                    [&](const std::wstring& r) { return TextEquals(r, resource); });
+    if (!listed) resources.insert(resources.begin(), resource);
   }
+  if (!resources.empty()) source->AddPreambleLines(L"{$R *.RES}", resources);
 
   const bool withPath = hasSources && version > 3;
   std::vector<std::wstring> newEntries(unitFiles.size());
@@ -153,15 +154,32 @@ TextLines ComposeRuntimePackage(const TextLines& lines, int version,
     newEntries[i] = withPath ? unitFiles[i] + L" in '" + unitFiles[i] + L".pas'" : unitFiles[i];
   }
   source->MoveEntriesToEnd(PackageSourceText::kContains, unitFiles, newEntries);
-  return source->Compose(name, preamble);
+  return source->Lines();
+}
+
+}  // namespace
+
+TextLines ComposeRuntimePackage(const TextLines& lines, int version,
+                                const std::vector<std::wstring>& unitFiles,
+                                const std::vector<bool>& checked, bool hasSources) {
+  TextLines result = RewriteRuntimePackage(lines, version, unitFiles, checked, hasSources);
+  // An entry that had no separator of its own stays where it stands; the
+  // new entries added after it may give it one, and the next pass moves it
+  // as any other. Passes go on until one changes nothing, so that a second
+  // installation with the same choice never changes the file again.
+  for (int pass = 0; pass < 4 && !result.empty(); ++pass) {
+    TextLines again = RewriteRuntimePackage(result, version, unitFiles, checked, hasSources);
+    if (again == result) break;
+    result = std::move(again);
+  }
+  return result;
 }
 
 TextLines ComposeDesignPackage(const TextLines& lines, int version,
                                const std::function<bool(const std::wstring&)>& existsInInstallDir) {
   auto source = PackageSourceText::Read(lines);
   if (!source) return {};
-  const std::wstring name = DesignPackageName(version);
-  const auto preamble = source->Preamble(name);
+  source->SetName(DesignPackageName(version));
 
   TextLines contains;
   for (const auto& pair : DesignUnitPairs) {
@@ -175,8 +193,8 @@ TextLines ComposeDesignPackage(const TextLines& lines, int version,
     else if (designSource || existsInInstallDir(designUnit + L".dcu"))
       contains.push_back(designUnit);
   }
-  source->ReplaceEntries(PackageSourceText::kContains, contains);
-  return source->Compose(name, preamble);
+  source->SetEntries(PackageSourceText::kContains, contains);
+  return source->Lines();
 }
 
 }  // namespace qrl

@@ -1,8 +1,8 @@
 // The library's package sources (QRLLib{v}0.dpk, QRLDsg{v}0.dpk) as lists of
 // lines: reading them, finding their sections, and the two rewrites that make
 // a package name exactly the components chosen (package_source_text.h reads
-// them for those). Files are read and written by the caller; everything here
-// works on lines.
+// and edits them for those). Files are read and written by the caller;
+// everything here works on lines.
 #pragma once
 
 #include <array>
@@ -44,11 +44,14 @@ TextLines ComposePackage(const TextLines& preamble, std::wstring_view packageNam
 
 // Runtime package merged with the current choice. `checked[i]` tells whether
 // component i of `unitFiles` is chosen (missing flags count as unchecked).
-// Contains entries of components not chosen now are kept; chosen ones are
-// written anew at the end of the clause, with resource lines below
-// "{$R *.RES}". The source is read with the compiler's tokens, so comments,
-// directives and the IDE's lines stay where they stood; a source that does
-// not read as a package gives no lines at all.
+// The source is edited in place, token by token: contains entries of
+// components not chosen now stay where they are; the chosen ones end the
+// clause, in the order of `unitFiles`, each carrying its own comments (the
+// IDE's form comment right after its file name); each chosen component's
+// resource line goes below "{$R *.RES}", which is put in first when the
+// preamble lacks it and a resource line is added. Nothing else changes: a
+// source that already holds what the choice needs comes back line for line.
+// A source that does not read as a package gives no lines at all.
 TextLines ComposeRuntimePackage(const TextLines& lines, int version,
                                 const std::vector<std::wstring>& unitFiles,
                                 const std::vector<bool>& checked, bool hasSources);
@@ -60,10 +63,13 @@ struct DesignUnitPair {
 // Each runtime unit and the design unit that registers it in the IDE.
 extern const std::array<DesignUnitPair, 6> DesignUnitPairs;
 
-// Design package rebuilt from DesignUnitPairs: a design unit is listed when
-// its runtime unit is present (".pas" or ".dcu") and so is the design unit
-// itself. `existsInInstallDir` is asked about plain file names such as
-// "XCmpCol.pas". No lines when the source does not read as a package.
+// Design package whose contains clause lists what DesignUnitPairs gives: a
+// design unit is listed when its runtime unit is present (".pas" or ".dcu")
+// and so is the design unit itself. The clause is edited in place as the
+// runtime package's is; its other entries go, with their own comments, and
+// the clause goes entirely when nothing is listed. `existsInInstallDir` is
+// asked about plain file names such as "XCmpCol.pas". No lines when the
+// source does not read as a package.
 TextLines ComposeDesignPackage(const TextLines& lines, int version,
                                const std::function<bool(const std::wstring&)>& existsInInstallDir);
 

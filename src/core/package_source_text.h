@@ -1,8 +1,11 @@
-// A package source read with the compiler's tokens rather than line by line,
-// so that comments, directives, conditional blocks and the lines the IDE
-// writes survive a rewrite where they stood. The rewrite changes only the
-// header, the preamble's lines and the entries it is told to move or replace;
-// every other token is written back in its place, one clause line a line.
+// A package source read with the compiler's tokens and edited in place. Every
+// character of the source is kept in a token of its own (blanks and line
+// breaks too), so a source that needs no change is written back exactly as
+// it was read, and a change touches only the tokens it is about: an entry
+// removed takes its own text, its separator and its own comments, entries
+// added go at the end of their clause in the clause's own layout, and
+// blank lines, comments, directives, spacing and letter case elsewhere stay
+// as they stood.
 #pragma once
 
 #include <cstddef>
@@ -23,16 +26,16 @@ struct PackageEntry {
   // directive that opened the block, followed by the one that opened the
   // branch when the entry is in a later branch ("{$IFDEF X} {$ELSE}").
   std::vector<std::wstring> conditions;
+  // The IDE's form comments: the brace or "(* *)" comments right after the
+  // entry on its line, before its separator ("{Form1}", "{DM: TDataModule}").
+  // The IDE reads them there as the unit's form; they belong to the entry.
+  std::vector<std::wstring> forms;
 
   bool operator==(const PackageEntry&) const = default;
 };
 
 struct PackageClause {
   bool present = false;
-  // The keyword is the first thing on its line. A clause whose keyword is
-  // not (an indented "requires") is not taken as one: it is left out when
-  // the package is rewritten.
-  bool atLineStart = false;
   std::vector<PackageEntry> entries;
 };
 
@@ -40,13 +43,6 @@ struct PackageOutline {
   std::wstring name;
   PackageClause requiredPackages;
   PackageClause containedUnits;
-};
-
-// A line of the preamble and the directives written on it. A comment that
-// goes on over further lines takes them with it, parted by CR LF.
-struct PreambleLine {
-  std::wstring text;
-  std::vector<std::wstring> directives;
 };
 
 class PackageSourceText {
@@ -65,78 +61,112 @@ class PackageSourceText {
 
   PackageOutline Outline() const;
 
-  // The preamble's lines (between the header and the first clause) when the
-  // header reads exactly "package <name>;" in any letter case. Under another
-  // header (another name, an extra blank) they are left out, but for the
-  // conditional directives among them.
-  std::vector<PreambleLine> Preamble(std::wstring_view name) const;
+  // The header names `name`: its name is replaced unless it already reads
+  // so in some letter case.
+  void SetName(std::wstring_view name);
 
-  // Moves entries to the end of the clause, written anew: `newEntries[i]` is
-  // the new entry of `units[i]`, empty for a unit whose entries stay. An
-  // entry moves when a unit of its name (any letter case) has a new entry,
-  // and every new entry is written at the end, in order, even when the
-  // clause had no entry of its unit. An entry with no separator of its own
-  // beside it, only conditional directives, cannot leave without breaking a
-  // branch: every entry of that name is rewritten where it stands instead,
-  // and none of that name is added.
+  // Whether a directive of the preamble (between the header and the first
+  // clause) reads `directive`, in any letter case.
+  bool PreambleHas(std::wstring_view directive) const;
+
+  // Puts `lines` on lines of their own right below the preamble's line of
+  // the directive `anchor` (any letter case), in the given order. Without
+  // such a line, `anchor` is put first, as the preamble's first line, with
+  // `lines` below it.
+  void AddPreambleLines(std::wstring_view anchor, const std::vector<std::wstring>& lines);
+
+  // The clause's entries of `units[i]` (any letter case) end up as one entry
+  // `newEntries[i]` at the end of the clause, in the order of `units`; an
+  // empty `newEntries[i]` leaves the entries of that unit where they stand.
+  // Entries that already stand at the end in that order are only renamed
+  // where needed; the others move, with their own comments. An entry with no
+  // separator of its own beside it, only conditional directives, cannot
+  // leave without breaking a branch: every entry of that name is rewritten
+  // where it stands instead, and none of that name is added. Without the
+  // clause, one is written before "end.".
   void MoveEntriesToEnd(Clause clause, const std::vector<std::wstring>& units,
                         const std::vector<std::wstring>& newEntries);
 
-  // The clause holds `entries` only; whatever was inside it goes.
-  void ReplaceEntries(Clause clause, const std::vector<std::wstring>& entries);
+  // The clause holds `entries` only, in that order: the first entry of each
+  // of their units stays (renamed where needed) or moves to its place, every
+  // other entry goes with its own comments. Comments and directives that do
+  // not belong to an entry stay. A clause left with no entry goes entirely.
+  void SetEntries(Clause clause, const std::vector<std::wstring>& entries);
 
-  // The whole text: the lines before the header, "package <name>;", the
-  // preamble as given, the clauses that have entries and "end.", with what
-  // followed each clause and what followed "end." kept.
-  TextLines Compose(std::wstring_view name, const std::vector<PreambleLine>& preamble) const;
+  // The text as it stands now. A byte-order mark among the blanks is left
+  // out: it has no place in an ANSI file.
+  TextLines Lines() const;
 
  private:
   struct Piece {
     PascalTokenKind kind = PascalTokenKind::Blank;
-    std::size_t offset = 0;
-    std::size_t length = 0;
+    std::wstring text;
     ConditionalKind conditional = ConditionalKind::None;
-    bool lineStart = false;  // nothing stands before it on its line
+    std::size_t line = 0;  // the line it starts on
     bool removed = false;
-    bool replaced = false;
-    std::wstring replacement;
+    std::wstring before, after;  // text put in before and after it
   };
   struct EntryRef {
-    std::size_t first = 0;  // its first and last significant piece
+    std::size_t first = 0;   // its first and last significant piece
     std::size_t last = 0;
+    std::size_t ownEnd = 0;  // its last form comment, or `last`
+    int depth = 0;           // conditional blocks around it opened inside the clause
     PackageEntry entry;
+  };
+  // How the clause lays out its entries: on lines of their own, each with
+  // its separator after it ("A,\n  B;"), or one after another as the gap
+  // between two of them shows (", " or "\n  , ").
+  struct Layout {
+    bool ownLines = true;
+    std::wstring indent = L"  ";
+    std::wstring beforeSeparator;  // the blanks between an entry and its ","
+    std::wstring gap;              // what stands between two entries, when not ownLines
   };
   struct ClauseRef {
     bool present = false;
-    bool atLineStart = false;
-    bool replaced = false;    // its own entries and what stood among them are gone
-    std::size_t keyword = 0;  // the clause runs from the keyword up to regionEnd
-    std::size_t regionEnd = 0;
-    std::size_t next = 0;  // what follows it, up to the next keyword or "end"
+    std::size_t keyword = 0;
+    std::size_t next = 0;  // the next keyword: "requires", "contains" or "end"
     std::vector<EntryRef> entries;
-    std::vector<std::wstring> appended;  // written at its end
+    Layout layout;
+  };
+  // An entry written at the end of a clause, with the comments it carries
+  // from where it stood.
+  struct NewEntry {
+    std::wstring text;
+    std::wstring forms;                  // its form comments, with the blanks before them
+    std::vector<std::wstring> trailing;  // comments that stood after its separator
   };
 
   PackageSourceText() = default;
-  bool FindRegion(ClauseRef& clause);
-  std::wstring_view TextOf(const Piece& piece) const;
+  bool Validate(const ClauseRef& clause) const;
+  Layout LayoutOf(const ClauseRef& clause) const;
+  bool Live(std::size_t at) const;
+  bool IsSymbol(std::size_t at, std::wstring_view symbol) const;
   std::size_t NextLive(const ClauseRef& clause, std::size_t at) const;
   std::size_t PrevLive(const ClauseRef& clause, std::size_t at) const;
-  void GlueSeparators(ClauseRef& clause);
-  bool RemoveEntry(const ClauseRef& clause, const EntryRef& entry);
+  std::size_t LineStart(std::size_t at) const;
+  std::size_t LineEnd(std::size_t at) const;
+  int DepthAt(const ClauseRef& clause, std::size_t at) const;
+  std::size_t PreambleEnd() const;
+  std::optional<NewEntry> RemoveEntry(const ClauseRef& clause, const EntryRef& entry, bool takeTrailing,
+                                      bool appendFollows);
   void ReplaceInPlace(const EntryRef& entry, const std::wstring& text);
-  void RenderRange(std::size_t from, std::size_t to, const std::wstring& indent, TextLines& out,
-                   const std::vector<std::wstring>& appended = {}) const;
-  void ComposeClause(const ClauseRef& clause, std::wstring_view keyword, TextLines& out) const;
+  void CleanLines(const ClauseRef& clause);
+  void InsertAtLineEnd(std::size_t anchor, const std::wstring& text, bool endsInLineComment,
+                       bool passSeparators = false);
+  void InsertLines(std::size_t anchor, const std::vector<NewEntry>& entries, bool lastWithSemicolon,
+                   const Layout& layout);
+  void Append(const ClauseRef& clause, const std::vector<NewEntry>& entries);
+  void InsertClause(std::wstring_view keyword, const std::vector<NewEntry>& entries);
+  void DeleteClause(const ClauseRef& clause);
 
-  std::wstring source_;
   std::vector<Piece> pieces_;
   std::vector<ClauseRef> clauses_;  // kRequires, kContains
   std::wstring name_;
-  std::size_t headerStart_ = 0;  // the "package" word
-  std::size_t headerEnd_ = 0;    // just past its ";"
-  std::size_t bodyEnd_ = 0;      // the "end" word
-  std::size_t epilogue_ = 0;     // offset just past "end."
+  std::size_t nameFirst_ = 0;  // the header's name, from its first to its last piece
+  std::size_t nameLast_ = 0;
+  std::size_t headerEnd_ = 0;  // just past the header's ";"
+  std::size_t bodyEnd_ = 0;    // the "end" word
 };
 
 // The outline of a package source, or nothing when it is not one.

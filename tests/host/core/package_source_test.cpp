@@ -143,35 +143,50 @@ TEST(RuntimePackage, FirstInstallationFromTheArchiveSource) {
 TEST(RuntimePackage, ResourceLinesInReverseOrderAndContainsInOrder) {
   const TextLines source{L"package QRLLib70;", L"{$R *.RES}", L"requires", L"vcl;", L"end."};
   const TextLines result = ComposeRuntimePackage(source, 7, {L"XA", L"XB"}, {true, true}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$R 'XB.dcr'}",
-                               L"{$R 'XA.dcr'}", L"", L"requires", L"  vcl;", L"", L"contains",
-                               L"  XA in 'XA.pas',", L"  XB in 'XB.pas';", L"", L"end."}));
+  // The file had no contains clause: it is written before "end." as the
+  // Part composes one, with an empty line before and after it.
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XB.dcr'}", L"{$R 'XA.dcr'}",
+                               L"requires", L"vcl;", L"", L"contains", L"  XA in 'XA.pas',",
+                               L"  XB in 'XB.pas';", L"", L"end."}));
 }
 
-TEST(RuntimePackage, ResourceDirectiveIsAddedWhenMissingAndExistingLinesStay) {
+TEST(RuntimePackage, ResourceDirectiveIsAddedWithTheFirstResourceLineItAnchors) {
   const TextLines source{L"package QRLLib70;", L"{$ALIGN ON}", L"{$r 'xb.DCR'}", L"end."};
   const TextLines result =
       ComposeRuntimePackage(source, 7, {L"XA", L"XB", L"XC"}, {true, true, false}, false);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$R 'XA.dcr'}",
-                               L"{$ALIGN ON}", L"{$r 'xb.DCR'}", L"", L"contains", L"  XA,",
-                               L"  XB;", L"", L"end."}));
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"{$ALIGN ON}",
+                               L"{$r 'xb.DCR'}", L"", L"contains", L"  XA,", L"  XB;", L"", L"end."}));
+  // A source whose chosen components all have their resource line gets no
+  // "{$R *.RES}": nothing there needs it.
+  const TextLines listed{L"package QRLLib70;", L"{$r 'xb.DCR'}", L"contains", L"  XB;", L"end."};
+  EXPECT_EQ(ComposeRuntimePackage(listed, 7, {L"XA", L"XB"}, {false, true}, false), listed);
+  // Nor does one with no component chosen.
+  const TextLines bare{L"package QRLLib70;", L"", L"contains", L"  XOld;", L"", L"end."};
+  EXPECT_EQ(ComposeRuntimePackage(bare, 7, {L"XA"}, {false}, true), bare);
 }
 
-TEST(RuntimePackage, HeaderMismatchGivesAnEmptyPreamble) {
-  const TextLines source{L"package  QRLLib70;", L"{$ALIGN ON}", L"{$DEBUGINFO OFF}",
+TEST(RuntimePackage, HeaderKeepsItsSpacingAndCaseAndThePreambleStays) {
+  const TextLines source{L"package  qrllib70 ;", L"{$ALIGN ON}", L"{$DEBUGINFO OFF}",
                          L"requires", L"  vcl;", L"contains", L"  XOld;", L"end."};
-  const TextLines result = ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"",
-                               L"requires", L"  vcl;", L"", L"contains", L"  XOld,",
-                               L"  XA in 'XA.pas';", L"", L"end."}));
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true), source);
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true),
+            (TextLines{L"package  qrllib70 ;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"{$ALIGN ON}",
+                       L"{$DEBUGINFO OFF}", L"requires", L"  vcl;", L"contains", L"  XOld,",
+                       L"  XA in 'XA.pas';", L"end."}));
+  // Another name is replaced, and only the name.
+  const TextLines other{L"package  QRLLib60 ; // D6", L"", L"{$R *.res}", L"", L"end."};
+  EXPECT_EQ(ComposeRuntimePackage(other, 7, {L"XA"}, {false}, true),
+            (TextLines{L"package  QRLLib70 ; // D6", L"", L"{$R *.res}", L"", L"end."}));
 }
 
-TEST(RuntimePackage, IndentedKeywordLineDropsItsClause) {
+TEST(RuntimePackage, IndentedKeywordIsAClauseLikeAnyOther) {
   const TextLines source{L"package QRLLib70;", L"{$R *.RES}", L"  requires", L"    vcl;",
                          L"contains", L"  XOld;", L"end."};
-  const TextLines result = ComposeRuntimePackage(source, 7, {}, {}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"", L"contains",
-                               L"  XOld;", L"", L"end."}));
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {}, {}, true), source);
+  const TextLines indented{L"package QRLLib70;", L"{$R *.RES}", L"  contains", L"    XOld;", L"  end."};
+  EXPECT_EQ(ComposeRuntimePackage(indented, 7, {L"XA"}, {true}, true),
+            (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"  contains",
+                       L"    XOld,", L"    XA in 'XA.pas';", L"  end."}));
 }
 
 TEST(RuntimePackage, UncheckedEntriesStayAndCheckedOnesMoveToTheEnd) {
@@ -180,26 +195,25 @@ TEST(RuntimePackage, UncheckedEntriesStayAndCheckedOnesMoveToTheEnd) {
                          L"  XC,",              L"  XAIN in 'XAIN.pas';", L"end."};
   const TextLines result =
       ComposeRuntimePackage(source, 7, {L"XA", L"XB", L"XC"}, {false, true, true}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$R 'XC.dcr'}",
-                               L"{$R 'XB.dcr'}", L"", L"contains", L"  XA in 'XA.pas',",
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XC.dcr'}",
+                               L"{$R 'XB.dcr'}", L"contains", L"  XA in 'XA.pas',",
                                L"  XOther,", L"  XAIN in 'XAIN.pas',", L"  XB in 'XB.pas',",
-                               L"  XC in 'XC.pas';", L"", L"end."}));
+                               L"  XC in 'XC.pas';", L"end."}));
 }
 
 TEST(RuntimePackage, BareUnitNamesForVersion3OrWithoutSources) {
   const TextLines v3{L"package QRLLib30;", L"contains", L"  XA;", L"end."};
   EXPECT_EQ(ComposeRuntimePackage(v3, 3, {L"XA", L"XB"}, {true, true}, true),
-            (TextLines{L"package QRLLib30;", L"", L"{$R *.RES}", L"{$R 'XB.dcr'}",
-                       L"{$R 'XA.dcr'}", L"", L"contains", L"  XA,", L"  XB;", L"", L"end."}));
+            (TextLines{L"package QRLLib30;", L"{$R *.RES}", L"{$R 'XB.dcr'}", L"{$R 'XA.dcr'}", L"",
+                       L"contains", L"  XA,", L"  XB;", L"end."}));
   const TextLines v14{L"package QRLLib140;", L"end."};
   const TextLines noSources = ComposeRuntimePackage(v14, 14, {L"XA"}, {true}, false);
   EXPECT_EQ(noSources[noSources.size() - 3], L"  XA;");
 }
 
-TEST(RuntimePackage, NothingChosenAndNoRequiresGivesHeaderPreambleAndEnd) {
+TEST(RuntimePackage, NothingChosenGivesTheSourceBack) {
   const TextLines source{L"package QRLLib70;", L"{$R *.RES}", L"end."};
-  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true),
-            (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"", L"end."}));
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true), source);
 }
 
 TEST(RuntimePackage, RoundTripReadsBackTheSameSections) {
@@ -230,17 +244,21 @@ TEST(DesignPackage, ListsDesignUnitsWhoseRuntimeUnitIsPresent) {
   const TextLines source{L"package QRLDsg70;", L"{$R *.RES}", L"{$DESIGNONLY}", L"requires",
                          L"  designide,", L"  QRLLib70;", L"contains", L"  XStale;", L"end."};
   EXPECT_EQ(ComposeDesignPackage(source, 7, exists),
-            (TextLines{L"package QRLDsg70;", L"", L"{$R *.RES}", L"{$DESIGNONLY}", L"",
-                       L"requires", L"  designide,", L"  QRLLib70;", L"", L"contains",
-                       L"  XCmpDsg in 'XCmpDsg.pas',", L"  XFrmDsg,",
-                       L"  XAppUDsg in 'XAppUDsg.pas';", L"", L"end."}));
-  // Version 3 names them bare; no resource lines are ever added here.
+            (TextLines{L"package QRLDsg70;", L"{$R *.RES}", L"{$DESIGNONLY}", L"requires",
+                       L"  designide,", L"  QRLLib70;", L"contains", L"  XCmpDsg in 'XCmpDsg.pas',",
+                       L"  XFrmDsg,", L"  XAppUDsg in 'XAppUDsg.pas';", L"end."}));
+  // Version 3 names them bare; no resource lines are ever added here. A
+  // source without the clause gets one before "end.".
   const TextLines v3{L"package QRLDsg30;", L"end."};
   EXPECT_EQ(ComposeDesignPackage(v3, 3, exists),
-            (TextLines{L"package QRLDsg30;", L"", L"", L"contains", L"  XCmpDsg,", L"  XFrmDsg,",
+            (TextLines{L"package QRLDsg30;", L"", L"contains", L"  XCmpDsg,", L"  XFrmDsg,",
                        L"  XAppUDsg;", L"", L"end."}));
-  EXPECT_EQ(ComposeDesignPackage(v3, 3, [](const std::wstring&) { return false; }),
-            (TextLines{L"package QRLDsg30;", L"", L"", L"end."}));
+  EXPECT_EQ(ComposeDesignPackage(v3, 3, [](const std::wstring&) { return false; }), v3);
+  // With nothing to list, a clause that had entries goes entirely.
+  const TextLines listed{L"package QRLDsg70;", L"", L"requires", L"  designide;", L"", L"contains",
+                         L"  XCmpDsg in 'XCmpDsg.pas';", L"", L"end."};
+  EXPECT_EQ(ComposeDesignPackage(listed, 7, [](const std::wstring&) { return false; }),
+            (TextLines{L"package QRLDsg70;", L"", L"requires", L"  designide;", L"", L"end."}));
 }
 
 }  // namespace

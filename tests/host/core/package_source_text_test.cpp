@@ -1,16 +1,22 @@
 // Package sources as people and the IDE really write them, rewritten by the
-// configuration stage: made-up fixtures of every kind, and the properties
-// every rewrite must keep.
+// configuration stage in place: made-up fixtures of every kind, the
+// properties every rewrite keeps, and tables of the changes a rewrite may
+// and may not make.
 #include "core/package_source_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/ide_versions.h"
 #include "core/package_source.h"
 #include "core/pascal_tokens.h"
+#include "core/text_functions.h"
 #include "fuzz/package_branches.h"
 
 namespace qrl {
@@ -22,17 +28,30 @@ std::wstring Joined(const TextLines& lines) {
   return text;
 }
 
-// The comments and directives of a text, in order.
-std::vector<std::wstring> Remarks(const TextLines& lines) {
+// How many times each comment and directive stands in the text.
+std::map<std::wstring, int> Remarks(const TextLines& lines) {
   const std::wstring text = Joined(lines);
   PascalTokenizer tokenizer(text);
-  std::vector<std::wstring> remarks;
+  std::map<std::wstring, int> remarks;
   PascalToken token;
   while (tokenizer.Next(token))
     if (token.kind == PascalTokenKind::Comment || token.kind == PascalTokenKind::Directive)
-      remarks.push_back(text.substr(token.offset, token.length));
+      ++remarks[text.substr(token.offset, token.length)];
   EXPECT_FALSE(tokenizer.Failed());
   return remarks;
+}
+
+// The form comments of the entries, with the upper-case name of each.
+std::multiset<std::pair<std::wstring, std::wstring>> Forms(const PackageClause& clause) {
+  std::multiset<std::pair<std::wstring, std::wstring>> forms;
+  for (const auto& e : clause.entries)
+    for (const auto& form : e.forms) forms.insert({UpperText(e.name), form});
+  return forms;
+}
+
+std::vector<PackageEntry> WithoutForms(std::vector<PackageEntry> entries) {
+  for (auto& e : entries) e.forms.clear();
+  return entries;
 }
 
 std::vector<std::wstring> Names(const PackageClause& clause) {
@@ -46,10 +65,14 @@ TextLines From(const TextLines& lines, const wchar_t* keyword) {
   return TextLines(std::find(lines.begin(), lines.end(), keyword), lines.end());
 }
 
+// The lines as the setup reads them back from the file it wrote.
+TextLines Reread(const TextLines& lines) { return ReadTextLines(EncodeTextLines(lines)); }
+
 struct Fixture {
   const char* kind;
   const wchar_t* text;
   std::vector<std::wstring> units;  // the library's units it names, any of which may be chosen
+  int version = 7;
 };
 
 const Fixture kFixtures[] = {
@@ -231,7 +254,122 @@ end.
      L"end.\n"
      L"{ nothing after end. is read }\n",
      {L"XGrid", L"XEdit"}},
+    // As the Delphi IDE writes them.
+    {"the IDE's form comments after the file names",
+     LR"(package QRLLib70;
+
+{$R *.res}
+{$ALIGN 8}
+{$ASSERTIONS ON}
+{$DESCRIPTION 'QRL Library'}
+{$RUNONLY}
+{$IMPLICITBUILD OFF}
+
+requires
+  rtl,
+  vcl,
+  dbrtl;
+
+contains
+  XGrid in 'XGrid.pas',
+  XAbout in 'XAbout.pas' {FrmAbout},
+  XData in 'XData.pas' {DmData: TDataModule},
+  XFrame in 'XFrame.pas' {FrameX: TFrame},
+  XEdit in 'XEdit.pas';
+
+end.
+)",
+     {L"XAbout", L"XData", L"XEdit"}},
+    {"Delphi 2010's block for implicit builds",
+     LR"(package QRLLib140;
+
+{$R *.res}
+{$IFDEF IMPLICITBUILDING This IFDEF should not be used by users}
+{$ALIGN 8}
+{$ASSERTIONS ON}
+{$BOOLEVAL OFF}
+{$DEBUGINFO ON}
+{$OPTIMIZATION ON}
+{$DEFINE RELEASE}
+{$ENDIF IMPLICITBUILDING}
+{$DESCRIPTION 'QRL Library'}
+{$RUNONLY}
+{$IMPLICITBUILD ON}
+
+requires
+  rtl,
+  vcl;
+
+contains
+  XGrid in 'XGrid.pas',
+  XAbout in 'XAbout.pas' {FrmAbout};
+
+end.
+)",
+     {L"XGrid", L"XAbout", L"XEdit"},
+     14},
+    {"entries commented out and switched-off directives at their own indentation",
+     LR"(package QRLLib70;
+
+{$R *.res}
+
+requires
+  rtl,
+  vcl;
+
+contains
+  XGrid in 'XGrid.pas',
+//  XOld in 'XOld.pas',
+    {.$IFDEF DEBUG}
+  XTrace in 'XTrace.pas',
+    {.$ENDIF}
+  XEdit in 'XEdit.pas' {FrmEdit},
+  XCalc in 'XCalc.pas';
+
+end.
+)",
+     {L"XGrid", L"XTrace", L"XCalc"}},
+    {"a separator on a line of its own and a blank before each comma",
+     LR"(package QRLLib70;
+
+{$R *.res}
+
+requires
+  rtl ,
+  vcl
+  ;
+
+contains
+  XGrid in 'XGrid.pas' ,
+  XEdit in 'XEdit.pas' {FrmEdit}
+  ;
+
+end.
+)",
+     {L"XGrid", L"XEdit", L"XCalc"}},
+    {"no resource line, each clause on one line",
+     L"package QRLLib70;\n"
+     L"requires vcl;\n"
+     L"contains XGrid in 'XGrid.pas', XEdit in 'XEdit.pas';\n"
+     L"end.\n",
+     {L"XGrid", L"XCalc"}},
+    {"tabs, empty lines inside the clauses, keywords in any case",
+     L"package QRLLib70;\n"
+     L"\n"
+     L"\n"
+     L"{$R *.RES}\n"
+     L"REQUIRES\n"
+     L"\trtl,\n"
+     L"\n"
+     L"\tvcl;\n"
+     L"Contains\n"
+     L"\tXGrid In 'XGrid.pas',\n"
+     L"\n"
+     L"\tXEdit in 'XEdit.pas' {FrmEdit};\n"
+     L"End.\n",
+     {L"XGrid", L"XEdit", L"XCalc"}},
 };
+
 
 // Every subset of the fixture's units that the properties are checked with:
 // none, each alone, and all.
@@ -244,89 +382,286 @@ std::vector<std::vector<bool>> Choices(size_t units) {
   return choices;
 }
 
+TextLines Rewrite(const Fixture& f, const std::vector<bool>& checked) {
+  return ComposeRuntimePackage(SplitLines(f.text), f.version, f.units, checked, true);
+}
+
 TEST(PackageSourceFixtures, EveryFixtureReadsAsAPackageThatHoldsInEveryBranch) {
   for (const auto& f : kFixtures) {
     SCOPED_TRACE(f.kind);
     const TextLines source = SplitLines(f.text);
     const auto outline = ReadPackageOutline(source);
     ASSERT_TRUE(outline.has_value());
-    EXPECT_EQ(outline->name, L"QRLLib70");
+    EXPECT_EQ(outline->name, RuntimePackageName(f.version));
     EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(source)));
   }
 }
 
-TEST(PackageSourceFixtures, NothingChosenKeepsEveryEntryInOrderUnderItsConditions) {
+TEST(PackageSourceFixtures, NothingChosenGivesTheSourceBackLineForLine) {
   for (const auto& f : kFixtures) {
     SCOPED_TRACE(f.kind);
-    const TextLines source = SplitLines(f.text);
-    const TextLines result =
-        ComposeRuntimePackage(source, 7, f.units, std::vector<bool>(f.units.size(), false), true);
-    const auto before = ReadPackageOutline(source);
-    const auto after = ReadPackageOutline(result);
-    ASSERT_TRUE(after.has_value()) << testing::PrintToString(result);
-    EXPECT_EQ(after->requiredPackages.entries, before->requiredPackages.entries);
-    EXPECT_EQ(after->containedUnits.entries, before->containedUnits.entries);
-    // Every comment and directive is still there, in its order; only the
-    // resource line can be new.
-    std::vector<std::wstring> remarks = Remarks(result);
-    const auto added = std::find(remarks.begin(), remarks.end(), L"{$R *.RES}");
-    if (added != remarks.end()) remarks.erase(added);
-    EXPECT_EQ(remarks, Remarks(source));
+    // A byte-order mark inside the text (one read as UTF-8 would not keep
+    // it) is the only thing that goes: an ANSI file cannot hold it.
+    TextLines expected = SplitLines(f.text);
+    for (auto& line : expected) std::erase(line, L'\uFEFF');
+    const TextLines result = Rewrite(f, std::vector<bool>(f.units.size(), false));
+    EXPECT_EQ(result, expected);
+    // Written, the lines end in CR LF whatever they ended in before.
+    EXPECT_EQ(Reread(result), expected);
   }
 }
 
-TEST(PackageSourceFixtures, ChosenUnitsMoveToTheEndAndTheRestStays) {
+TEST(PackageSourceFixtures, ChosenUnitsEndTheClauseAndTheRestStays) {
   for (const auto& f : kFixtures) {
     const TextLines source = SplitLines(f.text);
     const auto before = ReadPackageOutline(source);
     for (const auto& checked : Choices(f.units.size())) {
       SCOPED_TRACE(std::string(f.kind) + " / choice " + testing::PrintToString(checked));
-      const TextLines result = ComposeRuntimePackage(source, 7, f.units, checked, true);
+      const TextLines result = Rewrite(f, checked);
       const auto after = ReadPackageOutline(result);
       ASSERT_TRUE(after.has_value()) << testing::PrintToString(result);
 
       std::vector<PackageEntry> expected;
-      for (const auto& e : before->containedUnits.entries) {
+      for (const auto& e : WithoutForms(before->containedUnits.entries)) {
         const auto unit = std::find(f.units.begin(), f.units.end(), e.name);
         if (unit == f.units.end() || !checked[unit - f.units.begin()]) expected.push_back(e);
       }
       for (size_t i = 0; i < f.units.size(); ++i)
-        if (checked[i]) expected.push_back({f.units[i], f.units[i] + L".pas", {}});
-      EXPECT_EQ(after->containedUnits.entries, expected);
+        if (checked[i]) expected.push_back({f.units[i], f.units[i] + L".pas", {}, {}});
+      EXPECT_EQ(WithoutForms(after->containedUnits.entries), expected);
       EXPECT_EQ(after->requiredPackages.entries, before->requiredPackages.entries);
-
-      // Comments and directives stay; the resource lines are the only new ones.
-      std::vector<std::wstring> remarks = Remarks(result);
-      std::erase_if(remarks, [&](const std::wstring& r) {
-        if (r == L"{$R *.RES}") return true;
-        for (size_t i = 0; i < f.units.size(); ++i)
-          if (checked[i] && r == L"{$R '" + f.units[i] + L".dcr'}") return true;
-        return false;
-      });
-      EXPECT_EQ(remarks, Remarks(source));
-
       EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(result))) << testing::PrintToString(result);
-      EXPECT_EQ(ComposeRuntimePackage(result, 7, f.units, checked, true), result);
     }
   }
 }
 
-TEST(PackageSourceFixtures, RewritingTwiceGivesTheBytesOfOnce) {
+TEST(PackageSourceFixtures, RewritingTwiceIsRewritingOnceAndNoChangeIsTheIdentity) {
   for (const auto& f : kFixtures) {
-    SCOPED_TRACE(f.kind);
-    const std::vector<bool> all(f.units.size(), true);
-    const std::string once = EncodeTextLines(ComposeRuntimePackage(SplitLines(f.text), 7, f.units, all, true));
-    const std::string twice = EncodeTextLines(ComposeRuntimePackage(ReadTextLines(once), 7, f.units, all, true));
-    EXPECT_EQ(twice, once);
-    // Every line ends in CR LF, the last one too: the separators of the
-    // rewritten entries are at the ends of their lines, never inside a comment.
-    EXPECT_EQ(once.substr(once.size() - 2), "\r\n");
+    for (const auto& checked : Choices(f.units.size())) {
+      SCOPED_TRACE(std::string(f.kind) + " / choice " + testing::PrintToString(checked));
+      const TextLines once = Rewrite(f, checked);
+      const std::string bytes = EncodeTextLines(once);
+      EXPECT_EQ(EncodeTextLines(ComposeRuntimePackage(ReadTextLines(bytes), f.version, f.units, checked, true)),
+                bytes);
+      // Every line ends in CR LF, the last one too.
+      EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+      // The rewritten file needs nothing more: rewritten with nothing chosen
+      // it comes back as it is.
+      EXPECT_EQ(ComposeRuntimePackage(once, f.version, f.units, std::vector<bool>(f.units.size(), false), true),
+                once);
+    }
   }
 }
 
-TEST(PackageSourceFixtures, IdeLinesStayBetweenTheClauses) {
-  const TextLines result = ComposeRuntimePackage(SplitLines(kFixtures[0].text), 7,
-                                                 {L"XGrid", L"XEdit"}, {true, false}, true);
+TEST(PackageSourceFixtures, CommentsAndDirectivesKeepTheirCountsButForTheResourceLinesAdded) {
+  for (const auto& f : kFixtures) {
+    const TextLines source = SplitLines(f.text);
+    for (const auto& checked : Choices(f.units.size())) {
+      SCOPED_TRACE(std::string(f.kind) + " / choice " + testing::PrintToString(checked));
+      std::map<std::wstring, int> remarks = Remarks(Rewrite(f, checked));
+      const auto drop = [&](const std::wstring& resource) {
+        if (remarks.count(resource) && --remarks[resource] == 0) remarks.erase(resource);
+      };
+      for (size_t i = 0; i < f.units.size(); ++i)
+        if (checked[i]) drop(L"{$R '" + f.units[i] + L".dcr'}");
+      // "{$R *.RES}" comes only with a resource line, where the file has none.
+      const auto was = Remarks(source);
+      if (remarks.count(L"{$R *.RES}") && (!was.count(L"{$R *.RES}") || remarks[L"{$R *.RES}"] > was.at(L"{$R *.RES}"))) {
+        EXPECT_NE(std::find(checked.begin(), checked.end(), true), checked.end());
+        drop(L"{$R *.RES}");
+      }
+      EXPECT_EQ(remarks, was);
+    }
+  }
+}
+
+TEST(PackageSourceFixtures, FormCommentsStayRightAfterTheirEntrysFileName) {
+  for (const auto& f : kFixtures) {
+    const auto before = ReadPackageOutline(SplitLines(f.text));
+    for (const auto& checked : Choices(f.units.size())) {
+      SCOPED_TRACE(std::string(f.kind) + " / choice " + testing::PrintToString(checked));
+      const TextLines result = Rewrite(f, checked);
+      const auto after = ReadPackageOutline(result);
+      ASSERT_TRUE(after.has_value());
+      EXPECT_EQ(Forms(after->containedUnits), Forms(before->containedUnits));
+      // In the text: the file name, a blank and the comment.
+      for (const auto& e : after->containedUnits.entries)
+        for (const auto& form : e.forms) {
+          const std::wstring written = L"'" + e.file + L"' " + form;
+          EXPECT_TRUE(std::any_of(result.begin(), result.end(), [&](const std::wstring& line) {
+            return line.find(written) != std::wstring::npos;
+          })) << testing::PrintToString(written);
+        }
+    }
+  }
+}
+
+// Each change the rewrite used to make on files that needed none, and what
+// it does now: a file as the IDE writes it, a choice, and the whole result.
+struct Case {
+  const char* what;
+  size_t fixture;  // in kFixtures
+  std::vector<bool> checked;
+  TextLines expected;
+};
+
+const Case kCases[] = {
+    {"the IDE's blank lines stay, and a moved entry takes its form comment with it",
+     8,
+     {true, false, false},
+     {L"package QRLLib70;",
+      L"",
+      L"{$R *.res}",
+      L"{$R 'XAbout.dcr'}",
+      L"{$ALIGN 8}",
+      L"{$ASSERTIONS ON}",
+      L"{$DESCRIPTION 'QRL Library'}",
+      L"{$RUNONLY}",
+      L"{$IMPLICITBUILD OFF}",
+      L"",
+      L"requires",
+      L"  rtl,",
+      L"  vcl,",
+      L"  dbrtl;",
+      L"",
+      L"contains",
+      L"  XGrid in 'XGrid.pas',",
+      L"  XData in 'XData.pas' {DmData: TDataModule},",
+      L"  XFrame in 'XFrame.pas' {FrameX: TFrame},",
+      L"  XEdit in 'XEdit.pas',",
+      L"  XAbout in 'XAbout.pas' {FrmAbout};",
+      L"",
+      L"end."}},
+    {"the last entry moved: the ';' moves up to the entry before it, the form comment stays before it",
+     8,
+     {false, true, true},
+     {L"package QRLLib70;",
+      L"",
+      L"{$R *.res}",
+      L"{$R 'XEdit.dcr'}",
+      L"{$R 'XData.dcr'}",
+      L"{$ALIGN 8}",
+      L"{$ASSERTIONS ON}",
+      L"{$DESCRIPTION 'QRL Library'}",
+      L"{$RUNONLY}",
+      L"{$IMPLICITBUILD OFF}",
+      L"",
+      L"requires",
+      L"  rtl,",
+      L"  vcl,",
+      L"  dbrtl;",
+      L"",
+      L"contains",
+      L"  XGrid in 'XGrid.pas',",
+      L"  XAbout in 'XAbout.pas' {FrmAbout},",
+      L"  XFrame in 'XFrame.pas' {FrameX: TFrame},",
+      L"  XData in 'XData.pas' {DmData: TDataModule},",
+      L"  XEdit in 'XEdit.pas';",
+      L"",
+      L"end."}},
+    {"entries already at the end in order stay untouched, form comment and all",
+     9,
+     {true, true, false},
+     {L"package QRLLib140;",
+      L"",
+      L"{$R *.res}",
+      L"{$R 'XAbout.dcr'}",
+      L"{$R 'XGrid.dcr'}",
+      L"{$IFDEF IMPLICITBUILDING This IFDEF should not be used by users}",
+      L"{$ALIGN 8}",
+      L"{$ASSERTIONS ON}",
+      L"{$BOOLEVAL OFF}",
+      L"{$DEBUGINFO ON}",
+      L"{$OPTIMIZATION ON}",
+      L"{$DEFINE RELEASE}",
+      L"{$ENDIF IMPLICITBUILDING}",
+      L"{$DESCRIPTION 'QRL Library'}",
+      L"{$RUNONLY}",
+      L"{$IMPLICITBUILD ON}",
+      L"",
+      L"requires",
+      L"  rtl,",
+      L"  vcl;",
+      L"",
+      L"contains",
+      L"  XGrid in 'XGrid.pas',",
+      L"  XAbout in 'XAbout.pas' {FrmAbout};",
+      L"",
+      L"end."}},
+    {"entries commented out and switched-off directives keep their indentation",
+     10,
+     {false, true, false},
+     {L"package QRLLib70;",
+      L"",
+      L"{$R *.res}",
+      L"{$R 'XTrace.dcr'}",
+      L"",
+      L"requires",
+      L"  rtl,",
+      L"  vcl;",
+      L"",
+      L"contains",
+      L"  XGrid in 'XGrid.pas',",
+      L"//  XOld in 'XOld.pas',",
+      L"    {.$IFDEF DEBUG}",
+      L"    {.$ENDIF}",
+      L"  XEdit in 'XEdit.pas' {FrmEdit},",
+      L"  XCalc in 'XCalc.pas',",
+      L"  XTrace in 'XTrace.pas';",
+      L"",
+      L"end."}},
+    {"the ';' on its own line and the blank before each comma stay, in the new entries too",
+     11,
+     {true, false, true},
+     {L"package QRLLib70;",
+      L"",
+      L"{$R *.res}",
+      L"{$R 'XCalc.dcr'}",
+      L"{$R 'XGrid.dcr'}",
+      L"",
+      L"requires",
+      L"  rtl ,",
+      L"  vcl",
+      L"  ;",
+      L"",
+      L"contains",
+      L"  XEdit in 'XEdit.pas' {FrmEdit} ,",
+      L"  XGrid in 'XGrid.pas' ,",
+      L"  XCalc in 'XCalc.pas'",
+      L"  ;",
+      L"",
+      L"end."}},
+    {"a file without a resource line gets one only with a component's resource line",
+     12,
+     {false, true},
+     {L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XCalc.dcr'}", L"", L"requires vcl;",
+      L"contains XGrid in 'XGrid.pas', XEdit in 'XEdit.pas', XCalc in 'XCalc.pas';", L"end."}},
+    {"entries on one line: one taken out, then added at the end of that line",
+     12,
+     {true, false},
+     {L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XGrid.dcr'}", L"", L"requires vcl;",
+      L"contains XEdit in 'XEdit.pas', XGrid in 'XGrid.pas';", L"end."}},
+    {"tabs, empty lines and letter case stay",
+     13,
+     {true, false, true},
+     {L"package QRLLib70;", L"", L"", L"{$R *.RES}", L"{$R 'XCalc.dcr'}", L"{$R 'XGrid.dcr'}", L"REQUIRES",
+      L"\trtl,", L"", L"\tvcl;", L"Contains", L"", L"\tXEdit in 'XEdit.pas' {FrmEdit},",
+      L"\tXGrid in 'XGrid.pas',", L"\tXCalc in 'XCalc.pas';", L"End."}},
+};
+
+TEST(PackageSourceCases, EachFormAsTheIdeWritesIt) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const Fixture& f = kFixtures[c.fixture];
+    const TextLines result = Rewrite(f, c.checked);
+    EXPECT_EQ(result, c.expected);
+    // The same file with no component chosen is left as it is.
+    EXPECT_EQ(Rewrite(f, std::vector<bool>(f.units.size(), false)), SplitLines(f.text));
+  }
+}
+
+TEST(PackageSourceFixtures, IdeLinesAndEmptyLinesStayBetweenTheClauses) {
+  const TextLines result = Rewrite(kFixtures[0], {true, false});
   EXPECT_EQ(result, (TextLines{
                         L"package QRLLib70;",
                         L"",
@@ -340,6 +675,7 @@ TEST(PackageSourceFixtures, IdeLinesStayBetweenTheClauses) {
                         L"  rtl,",
                         L"  vcl,",
                         L"  Jcl;",
+                        L"",
                         L"{%File 'Jedi.inc'}",
                         L"{%RC 'FavDlg.rc'}",
                         L"",
@@ -347,6 +683,7 @@ TEST(PackageSourceFixtures, IdeLinesStayBetweenTheClauses) {
                         L"  XEdit in 'XEdit.pas',",
                         L"  FavDlg in 'FavDlg.pas',",
                         L"  XGrid in 'XGrid.pas';",
+                        L"",
                         L"{%File 'Readme.txt'}",
                         L"",
                         L"end.",
@@ -354,84 +691,119 @@ TEST(PackageSourceFixtures, IdeLinesStayBetweenTheClauses) {
 }
 
 TEST(PackageSourceFixtures, EntriesLeaveConditionalBlocksWithTheirOwnSeparator) {
-  const TextLines result = ComposeRuntimePackage(SplitLines(kFixtures[1].text), 7,
-                                                 {L"XGrid", L"XRibbon", L"XWin32"},
-                                                 {false, true, true}, true);
+  const TextLines result = Rewrite(kFixtures[1], {false, true, true});
   EXPECT_EQ(From(result, L"contains"), (TextLines{
-                          L"contains",
-                          L"  XGrid in 'XGrid.pas',",
-                          L"  {$IF CompilerVersion >= 22}",
-                          L"  {$IFEND}",
-                          L"  SynEdit in 'SynEdit.pas',",
-                          L"  SynUnicode in 'SynUnicode.pas' {$IFNDEF CPUX64}",
-                          L"  {$ENDIF},",
-                          L"  XRibbon in 'XRibbon.pas',",
-                          L"  XWin32 in 'XWin32.pas';",
-                          L"",
-                          L"end.",
-                      }));
+                                           L"contains",
+                                           L"  XGrid in 'XGrid.pas',",
+                                           L"  {$IF CompilerVersion >= 22}",
+                                           L"  {$IFEND}",
+                                           L"  SynEdit in 'SynEdit.pas',",
+                                           L"  SynUnicode in 'SynUnicode.pas' {$IFNDEF CPUX64}",
+                                           L"  {$ENDIF},",
+                                           L"  XRibbon in 'XRibbon.pas',",
+                                           L"  XWin32 in 'XWin32.pas';",
+                                           L"",
+                                           L"end.",
+                                       }));
 }
 
-TEST(PackageSourceFixtures, CommentsKeepTheirPlaceAndSeparatorsStayOutsideThem) {
-  const TextLines comments = ComposeRuntimePackage(
-      SplitLines(kFixtures[4].text), 7, {L"XGrid", L"XEdit", L"XFoo"}, {false, false, true}, true);
-  EXPECT_EQ(From(comments, L"contains"),
-            (TextLines{
-                L"contains",
-                L"  // grids",
-                L"  XGrid in 'XGrid.pas', // needs XEdit",
-                L"  XEdit in 'XEdit.pas', // the editor",
-                L"  // last one",
-                L"  XFoo in 'XFoo.pas';",
-                L"",
-                L"end.",
-            }));
-  const TextLines braces = ComposeRuntimePackage(
-      SplitLines(kFixtures[5].text), 7, {L"XGrid", L"XEdit", L"XLast"}, {true, false, false}, true);
-  EXPECT_EQ(From(braces, L"contains"),
-            (TextLines{
-                L"contains",
-                L"  {ZOld in 'ZOld.pas',",
-                L"  ZOlder in 'ZOlder.pas',}",
-                L"  XEdit in 'XEdit.pas', (* kept for",
-                L"  the old forms *)",
-                L"  XLast in 'XLast.pas',",
-                L"  XGrid in 'XGrid.pas';",
-                L"",
-                L"end.",
-            }));
+TEST(PackageSourceFixtures, SeparatorsBeforeTheEntriesStayBeforeThem) {
+  const TextLines result = Rewrite(kFixtures[2], {true, false});
+  EXPECT_EQ(From(result, L"contains"), (TextLines{
+                                           L"contains",
+                                           L"  XGrid in 'XGrid.pas'",
+                                           L"  {$IFDEF JCL}",
+                                           L"  {$ENDIF}",
+                                           L"  {$IFDEF DEBUG}",
+                                           L"  , XTrace in 'XTrace.pas'",
+                                           L"  {$ENDIF}",
+                                           L"  , XJcl in 'XJcl.pas'",
+                                           L"  ;",
+                                           L"",
+                                           L"end.",
+                                       }));
 }
 
-TEST(PackageSourceFixtures, SeparatorsJoinTheirEntries) {
-  const TextLines result = ComposeRuntimePackage(
-      SplitLines(kFixtures[6].text), 7, {L"XGrid", L"XEdit", L"XCalc"}, {true, false, false}, true);
-  EXPECT_EQ(From(result, L"requires"),
-            (TextLines{
-                L"requires",
-                L"  rtl, vcl, vclx,",
-                L"  Jcl;",
-                L"",
-                L"contains",
-                L"  JclBase,",
-                L"  XEdit in 'XEdit.pas',",
-                L"  XCalc in 'XCalc.pas',",
-                L"  XGrid in 'XGrid.pas';",
-                L"",
-                L"end.",
-            }));
+TEST(PackageSourceFixtures, AnEntryThatEndsTheClauseInItsBranchLeavesWithItsSemicolon) {
+  const TextLines result = Rewrite(kFixtures[3], {false, true, false});
+  EXPECT_EQ(From(result, L"contains"), (TextLines{
+                                           L"contains",
+                                           L"  XGrid in 'XGrid.pas',",
+                                           L"{$IFDEF UNICODE}",
+                                           L"{$ELSE}",
+                                           L"  XAnsi in 'XAnsi.pas',",
+                                           L"{$ENDIF}",
+                                           L"  XUni in 'XUni.pas';",
+                                           L"",
+                                           L"end.",
+                                       }));
 }
 
-TEST(PackageSourceFixtures, WhatStandsBeforeTheHeaderIsKept) {
-  const TextLines result =
-      ComposeRuntimePackage(SplitLines(kFixtures[7].text), 7, {L"XGrid", L"XEdit"}, {false, true}, true);
+TEST(PackageSourceFixtures, CommentsAfterAnEntryOnItsLineGoWithIt) {
+  const TextLines comments = Rewrite(kFixtures[4], {true, false, false});
+  EXPECT_EQ(From(comments, L"contains"), (TextLines{
+                                             L"contains",
+                                             L"  // grids",
+                                             L"  XEdit in 'XEdit.pas', // the editor",
+                                             L"  XFoo in 'XFoo.pas', // last one",
+                                             L"  XGrid in 'XGrid.pas'; // needs XEdit",
+                                             L"",
+                                             L"end.",
+                                         }));
+  const TextLines braces = Rewrite(kFixtures[5], {true, false, false});
+  EXPECT_EQ(From(braces, L"contains"), (TextLines{
+                                           L"contains",
+                                           L"  {ZOld in 'ZOld.pas',",
+                                           L"  ZOlder in 'ZOlder.pas',}",
+                                           L"  XEdit in 'XEdit.pas', (* kept for",
+                                           L"  the old forms *)",
+                                           L"  XLast in 'XLast.pas',",
+                                           L"  XGrid in 'XGrid.pas';",
+                                           L"",
+                                           L"end.",
+                                       }));
+  // A comment that spans lines goes with its entry whole.
+  const TextLines spanning = Rewrite(kFixtures[5], {false, true, false});
+  EXPECT_EQ(From(spanning, L"contains"), (TextLines{
+                                             L"contains",
+                                             L"  XGrid in 'XGrid.pas',",
+                                             L"  {ZOld in 'ZOld.pas',",
+                                             L"  ZOlder in 'ZOlder.pas',}",
+                                             L"  XLast in 'XLast.pas',",
+                                             L"  XEdit in 'XEdit.pas'; (* kept for",
+                                             L"  the old forms *)",
+                                             L"",
+                                             L"end.",
+                                         }));
+}
+
+TEST(PackageSourceFixtures, SeparatorStylesOfAClauseAreKept) {
+  const TextLines result = Rewrite(kFixtures[6], {true, false, false});
+  EXPECT_EQ(From(result, L"requires"), (TextLines{
+                                           L"requires",
+                                           L"  rtl, vcl, vclx,",
+                                           L"  Jcl",
+                                           L"  ;",
+                                           L"",
+                                           L"contains",
+                                           L"  JclBase ,",
+                                           L"  XEdit in 'XEdit.pas',",
+                                           L"  XCalc in 'XCalc.pas',",
+                                           L"  XGrid in 'XGrid.pas'",
+                                           L"  ;",
+                                           L"",
+                                           L"end.",
+                                       }));
+}
+
+TEST(PackageSourceFixtures, WhatStandsBeforeTheHeaderAndAfterEndIsKept) {
+  const TextLines result = Rewrite(kFixtures[7], {false, true});
   EXPECT_EQ(result, (TextLines{
                         L"{ QRL Library runtime package.",
                         L"  Distributed under the library's licence. }",
                         L"{$I qrl.inc}",
-                        L"{ runtime }",
-                        L"package QRLLib70;",
+                        L"{ runtime } package QRLLib70; // rewritten by the setup",
                         L"",
-                        L"// rewritten by the setup",
                         L"{$R *.res}",
                         L"{$R 'XEdit.dcr'}",
                         L"",
@@ -454,15 +826,14 @@ TEST(PackageSourceFixtures, AnEntryWithNoSeparatorOfItsOwnIsRewrittenWhereItStan
       L"package QRLLib70;\n{$R *.RES}\ncontains\n  XA in 'old\\XA.pas'\n  {$IFDEF DEBUG}\n"
       L"  , XB in 'XB.pas'\n  {$ENDIF}\n  ;\nend.\n");
   const TextLines result = ComposeRuntimePackage(source, 7, {L"XA", L"XB"}, {true, true}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$R 'XB.dcr'}",
-                               L"{$R 'XA.dcr'}", L"", L"contains", L"  XA in 'XA.pas'",
-                               L"  {$IFDEF DEBUG}", L"  {$ENDIF}", L"  ,", L"  XB in 'XB.pas';", L"",
-                               L"end."}));
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XB.dcr'}", L"{$R 'XA.dcr'}",
+                               L"contains", L"  XA in 'XA.pas'", L"  {$IFDEF DEBUG}", L"  {$ENDIF}",
+                               L"  , XB in 'XB.pas'", L"  ;", L"end."}));
   EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(result)));
   EXPECT_EQ(ComposeRuntimePackage(result, 7, {L"XA", L"XB"}, {true, true}, true), result);
 }
 
-TEST(PackageSourceFixtures, DesignPackageKeepsItsRequiresClauseAndRebuildsContains) {
+TEST(PackageSourceFixtures, DesignPackageKeepsItsRequiresClauseAndListsItsUnits) {
   const TextLines source = SplitLines(LR"(package QRLDsg70;
 
 {$R *.res}
@@ -480,11 +851,11 @@ requires
 {%File 'Design.inc'}
 
 contains
-  XCmpDsg in 'XCmpDsg.pas',
+  XCmpDsg in 'XCmpDsg.pas' {FrmCollectorEditor},
   {$IFDEF OLD}
   XOldDsg in 'XOldDsg.pas',
   {$ENDIF}
-  XStale;
+  XStale in 'XStale.pas' {FrmStale};
 
 end.
 )");
@@ -492,30 +863,40 @@ end.
     return name == L"XCmpCol.pas" || name == L"XCmpDsg.pas";
   };
   const TextLines result = ComposeDesignPackage(source, 7, exists);
-  EXPECT_EQ(result, (TextLines{
-                        L"package QRLDsg70;",
-                        L"",
-                        L"{$R *.res}",
-                        L"{$DESIGNONLY}",
-                        L"",
-                        L"requires",
-                        L"  designide,",
-                        L"  // the runtime package first",
-                        L"  QRLLib70",
-                        L"  {$IFDEF JCL}",
-                        L"  , JclDsg",
-                        L"  {$ENDIF}",
-                        L"  ;",
-                        L"{%File 'Design.inc'}",
-                        L"",
-                        L"contains",
-                        L"  XCmpDsg in 'XCmpDsg.pas';",
-                        L"",
-                        L"end.",
-                    }));
+  // XStale's comma is in the block: the clause is written anew, its
+  // directives kept, the kept unit's form comment after its file name.
+  EXPECT_EQ(From(result, L"requires"), (TextLines{
+                                           L"requires",
+                                           L"  designide,",
+                                           L"  // the runtime package first",
+                                           L"  QRLLib70",
+                                           L"  {$IFDEF JCL}",
+                                           L"  , JclDsg",
+                                           L"  {$ENDIF}",
+                                           L"  ;",
+                                           L"",
+                                           L"{%File 'Design.inc'}",
+                                           L"",
+                                           L"contains",
+                                           L"  XCmpDsg in 'XCmpDsg.pas' {FrmCollectorEditor};",
+                                           L"  {$IFDEF OLD}",
+                                           L"  {$ENDIF}",
+                                           L"",
+                                           L"end.",
+                                       }));
   EXPECT_EQ(ReadPackageOutline(result)->requiredPackages.entries,
             ReadPackageOutline(source)->requiredPackages.entries);
   EXPECT_EQ(ComposeDesignPackage(result, 7, exists), result);
+
+  // Entries with separators of their own go one by one, with their comments.
+  const TextLines plain = SplitLines(
+      L"package QRLDsg70;\n\nrequires\n  designide;\n\ncontains\n  XOldDsg in 'XOldDsg.pas' {FrmOld},\n"
+      L"  XCmpDsg in 'XCmpDsg.pas' {FrmCollectorEditor}, // the collector\n  XStale;\n\nend.\n");
+  EXPECT_EQ(From(ComposeDesignPackage(plain, 7, exists), L"contains"),
+            (TextLines{L"contains", L"  XCmpDsg in 'XCmpDsg.pas' {FrmCollectorEditor}; // the collector", L"",
+                       L"end."}));
+  EXPECT_EQ(ComposeDesignPackage(plain, 7, [](const std::wstring&) { return false; }),
+            (TextLines{L"package QRLDsg70;", L"", L"requires", L"  designide;", L"", L"end."}));
 }
 
 TEST(PackageSourceText, WhatIsNotAPackageGivesNoLines) {
@@ -549,56 +930,54 @@ TEST(PackageSourceText, WhatIsNotAPackageGivesNoLines) {
   }
 }
 
-TEST(PackageSourceText, UnderAnotherHeaderThePreambleKeepsOnlyItsConditionalDirectives) {
+TEST(PackageSourceText, UnderAnotherHeaderOnlyTheNameChanges) {
   const TextLines source = SplitLines(
       L"package QRLLib60;\n{$R *.res}\n{$IFDEF VER150}\n{$ALIGN 8}\nrequires\n  vcl;\n{$ENDIF}\nend.\n");
   const TextLines result = ComposeRuntimePackage(source, 7, {}, {}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"{$IFDEF VER150}", L"",
-                               L"requires", L"  vcl;", L"{$ENDIF}", L"", L"end."}));
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.res}", L"{$IFDEF VER150}", L"{$ALIGN 8}",
+                               L"requires", L"  vcl;", L"{$ENDIF}", L"end."}));
   EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(result)));
+  const TextLines dotted = SplitLines(L"package Vcl . QRLLib { old } ;\nend.\n");
+  EXPECT_EQ(ComposeRuntimePackage(dotted, 7, {}, {}, true),
+            (TextLines{L"package QRLLib70 { old } ;", L"end."}));
 }
 
-TEST(PackageSourceText, WhatFollowsAClauseLeftOutStaysWithoutMovingOnARereading) {
-  // An indented keyword is no clause's start (that clause goes), and an
-  // empty clause is left out: what stood after them stays, and reads the
-  // same when the result is rewritten again.
+TEST(PackageSourceText, AnEmptyClauseStaysUntilSomethingGoesIntoIt) {
+  // The archive's own runtime source has "contains" with no entry.
   const TextLines source = SplitLines(
       L"package QRLLib70;\n{$R *.RES}\n  requires\n    vcl;\n// the IDE's\ncontains\n  // none yet\nend.\n");
-  const TextLines result = ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true);
-  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"// the IDE's",
-                               L"// none yet", L"", L"end."}));
-  EXPECT_EQ(ComposeRuntimePackage(result, 7, {L"XA"}, {false}, true), result);
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true), source);
+  const TextLines result = ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true);
+  EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"  requires",
+                               L"    vcl;", L"// the IDE's", L"contains", L"  XA in 'XA.pas';", L"  // none yet",
+                               L"end."}));
+  EXPECT_EQ(ComposeRuntimePackage(result, 7, {L"XA"}, {true}, true), result);
 }
 
 TEST(PackageSourceText, ResourceLinesGoBelowACommentThatGoesOnOverLines) {
   const TextLines source =
       SplitLines(L"package QRLLib70;\n{$R *.res} { resources of the\n  library }\n{$ALIGN 8}\nend.\n");
   EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true),
-            (TextLines{L"package QRLLib70;", L"", L"{$R *.res} { resources of the", L"  library }",
+            (TextLines{L"package QRLLib70;", L"{$R *.res} { resources of the", L"  library }",
                        L"{$R 'XA.dcr'}", L"{$ALIGN 8}", L"", L"contains", L"  XA in 'XA.pas';", L"",
                        L"end."}));
 }
 
-TEST(PackageSourceText, OutlineNamesEntriesFilesAndConditions) {
+TEST(PackageSourceText, OutlineNamesEntriesFilesConditionsAndForms) {
   const auto outline = ReadPackageOutline(SplitLines(
-      L"package Vcl.QRLLib;\nrequires Vcl.Forms, rtl;\ncontains\n  XA in 'old\\it''s.pas',\n"
-      L"{$IFDEF A}\n  XB,\n{$ELSEIF B}\n  {$IFNDEF C} XC, {$ENDIF}\n{$ENDIF}\n  XD;\nend."));
+      L"package Vcl.QRLLib;\nrequires Vcl.Forms, rtl;\ncontains\n  XA in 'old\\it''s.pas' {FrmA},\n"
+      L"{$IFDEF A}\n  XB {not a form: no file},\n{$ELSEIF B}\n  {$IFNDEF C} XC, {$ENDIF}\n{$ENDIF}\n"
+      L"  XD in 'XD.pas' {DmD: TDataModule} (* two *) // not one\n  ;\nend."));
   ASSERT_TRUE(outline.has_value());
   EXPECT_EQ(outline->name, L"Vcl.QRLLib");
-  EXPECT_TRUE(outline->requiredPackages.atLineStart);
   EXPECT_EQ(Names(outline->requiredPackages), (std::vector<std::wstring>{L"Vcl.Forms", L"rtl"}));
   EXPECT_EQ(outline->containedUnits.entries,
             (std::vector<PackageEntry>{
-                {L"XA", L"old\\it's.pas", {}},
-                {L"XB", L"", {L"{$IFDEF A}"}},
-                {L"XC", L"", {L"{$IFDEF A} {$ELSEIF B}", L"{$IFNDEF C}"}},
-                {L"XD", L"", {}},
+                {L"XA", L"old\\it's.pas", {}, {L"{FrmA}"}},
+                {L"XB", L"", {L"{$IFDEF A}"}, {L"{not a form: no file}"}},
+                {L"XC", L"", {L"{$IFDEF A} {$ELSEIF B}", L"{$IFNDEF C}"}, {}},
+                {L"XD", L"XD.pas", {}, {L"{DmD: TDataModule}", L"(* two *)"}},
             }));
-
-  const auto indented = ReadPackageOutline(SplitLines(L"package P;\n  requires vcl;\ncontains XA;\nend."));
-  ASSERT_TRUE(indented.has_value());
-  EXPECT_FALSE(indented->requiredPackages.atLineStart);
-  EXPECT_TRUE(indented->containedUnits.atLineStart);
 }
 
 TEST(PackageSourceBranches, OracleFollowsEveryBranch) {

@@ -52,7 +52,7 @@ TEST_F(PackageSourceStage, SourceThatIsNotAPackageIsReportedAndLeftWhole) {
   }
 }
 
-TEST_F(PackageSourceStage, SourceTheIdeRewroteKeepsItsLinesWhereTheyStood) {
+TEST_F(PackageSourceStage, SourceTheIdeRewroteIsEditedInPlace) {
   ASSERT_TRUE(WriteBytes(folder_ / L"QRLLib70.dpk",
                          Crlf({"package QRLLib70;", "", "{$R *.res}", "{$IMPLICITBUILD OFF}", "",
                                "requires", "  rtl,", "  vcl;", "", "{%File 'Jedi.inc'}", "",
@@ -60,11 +60,17 @@ TEST_F(PackageSourceStage, SourceTheIdeRewroteKeepsItsLinesWhereTheyStood) {
                                "  XTrace in 'XTrace.pas',", "{$ENDIF}", "  XOld in 'XOld.pas';", "",
                                "end."})));
   EXPECT_TRUE(WriteRuntimePackage(choice_));
-  EXPECT_EQ(ReadBytes(folder_ / L"QRLLib70.dpk"),
-            Crlf({"package QRLLib70;", "", "{$R *.res}", "{$R 'XGrid.dcr'}", "{$IMPLICITBUILD OFF}",
-                  "", "requires", "  rtl,", "  vcl;", "{%File 'Jedi.inc'}", "", "contains",
-                  "  // the grid", "  {$IFDEF DEBUG}", "  XTrace in 'XTrace.pas',", "  {$ENDIF}",
-                  "  XOld in 'XOld.pas',", "  XGrid in 'XGrid.pas';", "", "end."}));
+  // Only the chosen unit's entry moved, its comment with it, and its
+  // resource line came in; every other line stands as it stood.
+  const std::string runtime =
+      Crlf({"package QRLLib70;", "", "{$R *.res}", "{$R 'XGrid.dcr'}", "{$IMPLICITBUILD OFF}", "",
+            "requires", "  rtl,", "  vcl;", "", "{%File 'Jedi.inc'}", "", "contains", "{$IFDEF DEBUG}",
+            "  XTrace in 'XTrace.pas',", "{$ENDIF}", "  XOld in 'XOld.pas',",
+            "  XGrid in 'XGrid.pas'; // the grid", "", "end."});
+  EXPECT_EQ(ReadBytes(folder_ / L"QRLLib70.dpk"), runtime);
+  // A second installation with the same choice leaves the bytes as they are.
+  EXPECT_TRUE(WriteRuntimePackage(choice_));
+  EXPECT_EQ(ReadBytes(folder_ / L"QRLLib70.dpk"), runtime);
 
   ASSERT_TRUE(WriteBytes(folder_ / L"QRLDsg70.dpk",
                          Crlf({"// the design package", "package QRLDsg70;", "{$DESIGNONLY}",
@@ -72,9 +78,24 @@ TEST_F(PackageSourceStage, SourceTheIdeRewroteKeepsItsLinesWhereTheyStood) {
                                "contains", "  XStale;", "end."})));
   EXPECT_TRUE(WriteDesignPackage(choice_));
   EXPECT_EQ(ReadBytes(folder_ / L"QRLDsg70.dpk"),
-            Crlf({"// the design package", "package QRLDsg70;", "", "{$DESIGNONLY}", "", "requires",
-                  "  designide,", "  QRLLib70; // the runtime package", "", "contains",
-                  "  XCmpDsg in 'XCmpDsg.pas';", "", "end."}));
+            Crlf({"// the design package", "package QRLDsg70;", "{$DESIGNONLY}", "requires",
+                  "  designide,", "  QRLLib70; // the runtime package", "contains",
+                  "  XCmpDsg in 'XCmpDsg.pas';", "end."}));
+}
+
+TEST_F(PackageSourceStage, SourceThatNeedsNoChangeComesBackWithCrLfLineEnds) {
+  // Nothing chosen: the file's own line ends (LF here) become CR LF, as
+  // every file the setup writes; nothing else changes.
+  choice_.isChecked = [](int) { return false; };
+  const std::string source =
+      "package QRLLib70;\n\n{$R *.res}\n\nrequires\n  rtl ,\n  vcl\n  ;\n\ncontains\n"
+      "  XAbout in 'XAbout.pas' {FrmAbout},\n//  XOld in 'XOld.pas',\n  XGrid in 'XGrid.pas';\n\nend.";
+  ASSERT_TRUE(WriteBytes(folder_ / L"QRLLib70.dpk", source));
+  EXPECT_TRUE(WriteRuntimePackage(choice_));
+  EXPECT_EQ(ReadBytes(folder_ / L"QRLLib70.dpk"),
+            Crlf({"package QRLLib70;", "", "{$R *.res}", "", "requires", "  rtl ,", "  vcl", "  ;", "",
+                  "contains", "  XAbout in 'XAbout.pas' {FrmAbout},", "//  XOld in 'XOld.pas',",
+                  "  XGrid in 'XGrid.pas';", "", "end."}));
 }
 
 }  // namespace
