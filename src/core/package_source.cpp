@@ -132,10 +132,9 @@ TextLines RewriteRuntimePackage(const TextLines& lines, int version,
   if (!source) return {};
   source->SetName(RuntimePackageName(version));
 
-  // Each chosen component's resource line that the preamble lacks, below
-  // "{$R *.RES}" (so the last one first). "{$R *.RES}" itself is only put in
-  // with them, as the Part composes them: a source that needs no resource
-  // line of a component gets none.
+  // "{$R *.RES}" first in the preamble when it lacks one, and below it each
+  // chosen component's resource line that the preamble lacks (so the last
+  // one first).
   std::vector<std::wstring> resources;
   for (size_t i = 0; i < unitFiles.size(); ++i) {
     if (!IsChecked(checked, static_cast<int>(i))) continue;
@@ -145,7 +144,7 @@ TextLines RewriteRuntimePackage(const TextLines& lines, int version,
                                     [&](const std::wstring& r) { return TextEquals(r, resource); });
     if (!listed) resources.insert(resources.begin(), resource);
   }
-  if (!resources.empty()) source->AddPreambleLines(L"{$R *.RES}", resources);
+  if (!resources.empty() || !source->PreambleHas(L"{$R *.RES}")) source->AddPreambleLines(L"{$R *.RES}", resources);
 
   const bool withPath = hasSources && version > 3;
   std::vector<std::wstring> newEntries(unitFiles.size());

@@ -2,8 +2,9 @@
 // components. Whenever the input reads as a package, every rewrite of it
 // does too; otherwise there is no rewrite at all. Of every rewrite:
 // - no change is the identity: with no component chosen, a source with the
-//   package's own name comes back line for line, and so does any rewrite
-//   when it is rewritten again with no component chosen;
+//   package's own name comes back line for line (but for the "{$R *.RES}"
+//   its preamble lacks), and so does any rewrite when it is rewritten again
+//   with no component chosen;
 // - rewriting it again with the same choice gives the same lines;
 // - every comment and directive of the input is in it the same number of
 //   times, but for the resource lines the runtime rewrite adds and, in the
@@ -126,6 +127,26 @@ bool HasByteOrderMark(const TextLines& lines) {
   return false;
 }
 
+// The runtime rewrite puts "{$R *.RES}" into a preamble that lacks it, as a
+// line of its own: parted by a line break from the header, by an empty line
+// from a clause right below. True when the result is the source but for such
+// a line.
+bool SourceButForAnAddedResourceDirective(const TextLines& result, const TextLines& source) {
+  if (result == source) return true;
+  const std::wstring text = Joined(result), wanted = Joined(source);
+  const std::wstring directive = L"{$R *.RES}\n";
+  for (std::size_t at = text.find(directive); at != std::wstring::npos; at = text.find(directive, at + 1)) {
+    std::wstring without = text;
+    without.erase(at, directive.size());
+    if (without == wanted) return true;
+    // And the line break it was given before or after it.
+    if (at > 0 && without[at - 1] == L'\n' && without.substr(0, at - 1) + without.substr(at) == wanted) return true;
+    if (at < without.size() && without[at] == L'\n' && without.substr(0, at) + without.substr(at + 1) == wanted)
+      return true;
+  }
+  return false;
+}
+
 void CheckRuntime(const TextLines& lines, const std::optional<qrl::PackageOutline>& before, bool held,
                   int version, const std::vector<bool>& checked) {
   const std::vector<std::wstring> units{L"XA", L"XB", L"xa"};
@@ -142,7 +163,7 @@ void CheckRuntime(const TextLines& lines, const std::optional<qrl::PackageOutlin
   Check(qrl::ComposeRuntimePackage(first, version, units, nothing, true) == first);
   const bool chosen = std::find(checked.begin(), checked.end(), true) != checked.end();
   if (!chosen && qrl::TextEquals(before->name, qrl::RuntimePackageName(version)) && !HasByteOrderMark(lines))
-    Check(first == lines);
+    Check(SourceButForAnAddedResourceDirective(first, lines));
 
   // Comments and directives: the same, but for the resource lines added.
   const auto was = Remarks(lines), is = Remarks(first);

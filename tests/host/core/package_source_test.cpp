@@ -150,25 +150,31 @@ TEST(RuntimePackage, ResourceLinesInReverseOrderAndContainsInOrder) {
                                L"  XB in 'XB.pas';", L"", L"end."}));
 }
 
-TEST(RuntimePackage, ResourceDirectiveIsAddedWithTheFirstResourceLineItAnchors) {
+TEST(RuntimePackage, ResourceDirectiveIsAddedWhereItIsMissing) {
   const TextLines source{L"package QRLLib70;", L"{$ALIGN ON}", L"{$r 'xb.DCR'}", L"end."};
   const TextLines result =
       ComposeRuntimePackage(source, 7, {L"XA", L"XB", L"XC"}, {true, true, false}, false);
   EXPECT_EQ(result, (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"{$ALIGN ON}",
                                L"{$r 'xb.DCR'}", L"", L"contains", L"  XA,", L"  XB;", L"", L"end."}));
-  // A source whose chosen components all have their resource line gets no
-  // "{$R *.RES}": nothing there needs it.
+  // Every source gets it where it lacks one, whatever was chosen, first in
+  // the preamble (parted from a clause right below by an empty line)...
   const TextLines listed{L"package QRLLib70;", L"{$r 'xb.DCR'}", L"contains", L"  XB;", L"end."};
-  EXPECT_EQ(ComposeRuntimePackage(listed, 7, {L"XA", L"XB"}, {false, true}, false), listed);
-  // Nor does one with no component chosen.
+  EXPECT_EQ(ComposeRuntimePackage(listed, 7, {L"XA", L"XB"}, {false, true}, false),
+            (TextLines{L"package QRLLib70;", L"{$R *.RES}", L"{$r 'xb.DCR'}", L"contains", L"  XB;", L"end."}));
   const TextLines bare{L"package QRLLib70;", L"", L"contains", L"  XOld;", L"", L"end."};
-  EXPECT_EQ(ComposeRuntimePackage(bare, 7, {L"XA"}, {false}, true), bare);
+  EXPECT_EQ(ComposeRuntimePackage(bare, 7, {L"XA"}, {false}, true),
+            (TextLines{L"package QRLLib70;", L"", L"{$R *.RES}", L"", L"contains", L"  XOld;", L"", L"end."}));
+  // ...and a source that has it in any letter case comes back as it was.
+  const TextLines lower{L"package QRLLib70;", L"{$R *.res}", L"contains", L"  XOld;", L"end."};
+  EXPECT_EQ(ComposeRuntimePackage(lower, 7, {L"XA"}, {false}, true), lower);
 }
 
 TEST(RuntimePackage, HeaderKeepsItsSpacingAndCaseAndThePreambleStays) {
   const TextLines source{L"package  qrllib70 ;", L"{$ALIGN ON}", L"{$DEBUGINFO OFF}",
                          L"requires", L"  vcl;", L"contains", L"  XOld;", L"end."};
-  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true), source);
+  EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {false}, true),
+            (TextLines{L"package  qrllib70 ;", L"{$R *.RES}", L"{$ALIGN ON}", L"{$DEBUGINFO OFF}", L"requires",
+                       L"  vcl;", L"contains", L"  XOld;", L"end."}));
   EXPECT_EQ(ComposeRuntimePackage(source, 7, {L"XA"}, {true}, true),
             (TextLines{L"package  qrllib70 ;", L"{$R *.RES}", L"{$R 'XA.dcr'}", L"{$ALIGN ON}",
                        L"{$DEBUGINFO OFF}", L"requires", L"  vcl;", L"contains", L"  XOld,",

@@ -386,6 +386,25 @@ TextLines Rewrite(const Fixture& f, const std::vector<bool>& checked) {
   return ComposeRuntimePackage(SplitLines(f.text), f.version, f.units, checked, true);
 }
 
+bool HasResourceDirective(const TextLines& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](std::wstring line) {
+    std::erase_if(line, [](wchar_t c) { return c == L' ' || c == L'\t'; });
+    return TextEquals(line, L"{$R*.RES}");
+  });
+}
+
+// A runtime source that has no "{$R *.RES}" gets one on every run, with an
+// empty line that parts it from a clause right below; taken out again, the
+// rest must be the source as it was.
+TextLines WithoutTheAddedResourceDirective(TextLines result, const TextLines& source) {
+  if (HasResourceDirective(source)) return result;
+  const auto at = std::find(result.begin(), result.end(), L"{$R *.RES}");
+  if (at == result.end()) return result;
+  const auto next = result.erase(at);
+  if (result.size() > source.size() && next != result.end() && next->empty()) result.erase(next);
+  return result;
+}
+
 TEST(PackageSourceFixtures, EveryFixtureReadsAsAPackageThatHoldsInEveryBranch) {
   for (const auto& f : kFixtures) {
     SCOPED_TRACE(f.kind);
@@ -405,9 +424,10 @@ TEST(PackageSourceFixtures, NothingChosenGivesTheSourceBackLineForLine) {
     TextLines expected = SplitLines(f.text);
     for (auto& line : expected) std::erase(line, L'\uFEFF');
     const TextLines result = Rewrite(f, std::vector<bool>(f.units.size(), false));
-    EXPECT_EQ(result, expected);
+    EXPECT_EQ(HasResourceDirective(result), true);
+    EXPECT_EQ(WithoutTheAddedResourceDirective(result, expected), expected);
     // Written, the lines end in CR LF whatever they ended in before.
-    EXPECT_EQ(Reread(result), expected);
+    EXPECT_EQ(WithoutTheAddedResourceDirective(Reread(result), expected), expected);
   }
 }
 
@@ -464,10 +484,10 @@ TEST(PackageSourceFixtures, CommentsAndDirectivesKeepTheirCountsButForTheResourc
       };
       for (size_t i = 0; i < f.units.size(); ++i)
         if (checked[i]) drop(L"{$R '" + f.units[i] + L".dcr'}");
-      // "{$R *.RES}" comes only with a resource line, where the file has none.
+      // "{$R *.RES}" comes where the file has none, and only there.
       const auto was = Remarks(source);
-      if (remarks.count(L"{$R *.RES}") && (!was.count(L"{$R *.RES}") || remarks[L"{$R *.RES}"] > was.at(L"{$R *.RES}"))) {
-        EXPECT_NE(std::find(checked.begin(), checked.end(), true), checked.end());
+      if (!HasResourceDirective(source)) {
+        EXPECT_EQ(remarks.count(L"{$R *.RES}"), 1u);
         drop(L"{$R *.RES}");
       }
       EXPECT_EQ(remarks, was);
@@ -631,7 +651,7 @@ const Case kCases[] = {
       L"  ;",
       L"",
       L"end."}},
-    {"a file without a resource line gets one only with a component's resource line",
+    {"a file without a resource line gets one, and below it the component's",
      12,
      {false, true},
      {L"package QRLLib70;", L"{$R *.RES}", L"{$R 'XCalc.dcr'}", L"", L"requires vcl;",
@@ -655,8 +675,10 @@ TEST(PackageSourceCases, EachFormAsTheIdeWritesIt) {
     const Fixture& f = kFixtures[c.fixture];
     const TextLines result = Rewrite(f, c.checked);
     EXPECT_EQ(result, c.expected);
-    // The same file with no component chosen is left as it is.
-    EXPECT_EQ(Rewrite(f, std::vector<bool>(f.units.size(), false)), SplitLines(f.text));
+    // The same file with no component chosen is left as it is (but for the
+    // resource directive it lacks).
+    const TextLines source = SplitLines(f.text);
+    EXPECT_EQ(WithoutTheAddedResourceDirective(Rewrite(f, std::vector<bool>(f.units.size(), false)), source), source);
   }
 }
 
@@ -939,7 +961,7 @@ TEST(PackageSourceText, UnderAnotherHeaderOnlyTheNameChanges) {
   EXPECT_TRUE(oracle::HoldsInEveryBranch(Joined(result)));
   const TextLines dotted = SplitLines(L"package Vcl . QRLLib { old } ;\nend.\n");
   EXPECT_EQ(ComposeRuntimePackage(dotted, 7, {}, {}, true),
-            (TextLines{L"package QRLLib70 { old } ;", L"end."}));
+            (TextLines{L"package QRLLib70 { old } ;", L"{$R *.RES}", L"", L"end."}));
 }
 
 TEST(PackageSourceText, AnEmptyClauseStaysUntilSomethingGoesIntoIt) {
