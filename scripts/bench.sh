@@ -220,6 +220,9 @@ if want 8; then
   for round in $(seq 1 "$rounds"); do
     for kind in ours nsis_store nsis_lzma msi; do
       rm -rf "${dest_unix:?}/$kind"
+      # The folder of the destinations and of our log: made here, whatever
+      # an earlier run removed (a log whose folder is missing is refused).
+      mkdir -p "$dest_unix"
       dest="C:\\qrlbench\\$kind"
       case "$kind" in
         ours)
