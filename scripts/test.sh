@@ -35,13 +35,21 @@ for build in "${builds[@]}"; do
   fi
 done
 tests_started=$SECONDS
+tiers=()
+[ -z "$quick" ] || tiers=(-L "^(host|win)$")
 for preset in host "$win_preset"; do
   rm -rf "build/$preset/test-results"
   mkdir -p "build/$preset/test-results"
-  tiers=()
-  [ -z "$quick" ] || tiers=(-L "^(host|win)$")
-  ctest --preset "$preset" "${tiers[@]}" --output-junit "$root/build/$preset/test-results/ctest-junit.xml" || status=1
 done
+# The host tests work the processor while the Windows tests mostly wait for
+# windows and programs: both run at once, the host's report shown after.
+host_log="build/host/test-results/ctest.log"
+ctest --preset host "${tiers[@]}" --output-junit "$root/build/host/test-results/ctest-junit.xml" >"$host_log" 2>&1 &
+host_pid=$!
+ctest --preset "$win_preset" "${tiers[@]}" \
+  --output-junit "$root/build/$win_preset/test-results/ctest-junit.xml" || status=1
+wait "$host_pid" || status=1
+cat "$host_log"
 python3 scripts/summarize-tests.py --seconds $((SECONDS - started)) --test-seconds $((SECONDS - tests_started)) \
   build/host/test-results "build/$win_preset/test-results" || status=1
 exit $status
