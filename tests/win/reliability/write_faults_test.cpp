@@ -289,7 +289,9 @@ class ConfigurationFaults : public ::testing::Test {
 
   static std::vector<std::pair<std::wstring, std::string>> Originals() {
     return {{L"QRLLib60.dpk", "package QRLLib60;\r\n\r\nrequires\r\n  rtl;\r\n\r\ncontains\r\n\r\nend.\r\n"},
-            {L"QRLDsg60.dpk", "package QRLDsg60;\r\n\r\nrequires\r\n  QRLLib60;\r\n\r\ncontains\r\n\r\nend.\r\n"},
+            // An entry whose unit is not there, so the rewrite has something to take out.
+            {L"QRLDsg60.dpk",
+             "package QRLDsg60;\r\n\r\nrequires\r\n  QRLLib60;\r\n\r\ncontains\r\n  Gone in 'Gone.pas';\r\n\r\nend.\r\n"},
             {L"QRLLib60.cfg", "-LE\"%s\"\r\n-LN\"%s\"\r\n"},
             {L"QRLDsg60.cfg", "-LE\"%s\"\r\n-LN\"%s\"\r\n-U\"%s\"\r\n"}};
   }
