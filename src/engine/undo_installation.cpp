@@ -178,7 +178,7 @@ RecordCheck ReadVerifiedRecord(const std::wstring& folder) {
     check.detail = read.error;
     return check;
   }
-  if (!SameFolder(read.record->installDir, folder)) {
+  if (!ui::SameFolderOnDisk(read.record->installDir, folder)) {
     check.detail = L"é da pasta \"" + read.record->installDir + L"\"";
     return check;
   }
@@ -202,7 +202,7 @@ UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& ca
 
 void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report) {
   // Only the uninstaller of this installation, whatever the command line said.
-  if (SameFolder(uninstaller, JoinPath(record.installDir, kUninstallerFile)) && FileSizeOf(uninstaller)) {
+  if (ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) && FileSizeOf(uninstaller)) {
     if (::DeleteFileW(uninstaller.c_str())) {
       ui::Log(L"Desinstalador removido: " + uninstaller);
     } else {
