@@ -1,5 +1,6 @@
 #include "core/setup_options.h"
 
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 
@@ -172,7 +173,7 @@ bool SameFolder(std::wstring_view a, std::wstring_view b) {
     while (!path.empty() && path.back() == L'\\') path.remove_suffix(1);
     return path;
   };
-  return TextEquals(trim(a), trim(b));
+  return EqualsOrdinalNoCase(trim(a), trim(b));
 }
 
 }  // namespace qrl
