@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "core/encoding.h"
+#include "core/ordinal_case.h"
+#include "core/user_path.h"
 #include "core/setup_options.h"
 #include "core/sha256.h"
 #include "core/text_functions.h"
@@ -32,6 +34,9 @@ class Undo {
   UndoReport Run() {
     if (callbacks_.setProgress) callbacks_.setProgress(0, total_);
     for (auto it = record_.values.rbegin(); it != record_.values.rend(); ++it) UndoValue(*it);
+    // The user's PATH put back: programs started from now on must not look
+    // for the packages where they no longer are.
+    if (environmentChanged_) BroadcastEnvironmentChange();
     for (const RecordedFile& file : record_.files) UndoFile(file);
     // After a failure the entry, the record and the uninstaller stay, so that
     // the uninstallation can be run again.
@@ -89,6 +94,10 @@ class Undo {
       return;
     }
     if (undo.changedSince) report_.kept.push_back(place);
+    if (value.root == RegRoot::CurrentUser && EqualsOrdinalNoCase(value.key, kUserEnvironmentKey) &&
+        (undo.action == ValueUndoAction::Restore || undo.action == ValueUndoAction::Delete ||
+         undo.action == ValueUndoAction::Rewrite))
+      environmentChanged_ = true;
   }
 
   void RemoveKey(RegRoot root, const std::wstring& key) {
@@ -154,6 +163,7 @@ class Undo {
   UndoReport report_;
   int done_ = 0;
   int total_ = 0;
+  bool environmentChanged_ = false;
 };
 
 }  // namespace
