@@ -1,6 +1,7 @@
 #include "core/copy_rules.h"
 
 #include "core/ide_versions.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -15,8 +16,8 @@ namespace {
 
 // Not a unit decision: the two packages, and design units always.
 bool IsPackageOrDesignFile(const std::wstring& base, int version) {
-  if (TextEquals(base, RuntimePackageName(version)) ||
-      TextEquals(base, DesignPackageName(version)))
+  if (EqualsOrdinalNoCase(base, RuntimePackageName(version)) ||
+      EqualsOrdinalNoCase(base, DesignPackageName(version)))
     return true;
   std::wstring tail = RightText(base, 3);
   for (auto& c : tail)
@@ -37,7 +38,7 @@ bool IsFileWanted(const std::wstring& fileName, int version,
                   const std::function<bool(std::size_t)>& isChecked) {
   const std::wstring base = FileBaseName(fileName);
   for (size_t i = 0; i < unitFiles.size(); ++i) {
-    if (!TextEquals(unitFiles[i], base)) continue;
+    if (!EqualsOrdinalNoCase(unitFiles[i], base)) continue;
     if (isChecked(i)) return true;
     break;  // the first entry of that name decides
   }

@@ -338,6 +338,12 @@ bool IsPlainFullPath(std::wstring_view path) {
   return true;
 }
 
+bool IsPlainFullFolder(std::wstring_view path) {
+  if (path.size() == 3 && path[1] == L':' && path[2] == L'\\') return IsPlainFullPath(std::wstring(path) + L"x");
+  if (path.size() > 3 && path.back() == L'\\') path.remove_suffix(1);
+  return IsPlainFullPath(path);
+}
+
 std::string FormatInstallRecord(const InstallRecord& record) {
   std::vector<std::string> lines;
   lines.push_back(std::string(kMagic) + "\t" + std::to_string(kInstallRecordFormat));
@@ -407,7 +413,7 @@ InstallRecordRead ReadInstallRecord(std::string_view bytes) {
       haveIde = true;
     } else if (kind == "dir" && f.size() == 2 && !haveDir) {
       const auto dir = text(f[1]);
-      if (!dir || !IsPlainFullPath(*dir)) return fail(i, L"pasta de destino inválida");
+      if (!dir || !IsPlainFullFolder(*dir)) return fail(i, L"pasta de destino inválida");
       record.installDir = *dir;
       haveDir = true;
     } else if (kind == "entry" && f.size() == 2 && !haveEntry) {

@@ -125,5 +125,9 @@ InstallRecordRead ReadInstallRecord(std::string_view bytes);
 // Whether a path is a full path ("C:\..." or "\\server\share\...") below its
 // root, with no empty, "." or ".." part and no "/", "?" or "*".
 bool IsPlainFullPath(std::wstring_view path);
+// The same for a destination folder in any of its forms: also a drive's
+// root ("D:\") and a folder with a trailing backslash ("D:\QRL\"), as
+// earlier setups wrote them.
+bool IsPlainFullFolder(std::wstring_view path);
 
 }  // namespace qrl

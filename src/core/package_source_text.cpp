@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -12,8 +13,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 constexpr wchar_t kByteOrderMark = 0xFEFF;
 
 bool IsKeyword(std::wstring_view word) {
-  return TextEquals(word, L"requires") || TextEquals(word, L"contains") ||
-         TextEquals(word, L"end");
+  return EqualsOrdinalNoCase(word, L"requires") || EqualsOrdinalNoCase(word, L"contains") ||
+         EqualsOrdinalNoCase(word, L"end");
 }
 
 std::wstring Unquote(std::wstring_view quoted) {
@@ -112,7 +113,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
     const bool word = token.kind == Kind::Word;
     const bool separator = text == L"," || text == L";";
     const bool keyword = word && IsKeyword(text);
-    const bool name = word && !keyword && !TextEquals(text, L"in");
+    const bool name = word && !keyword && !EqualsOrdinalNoCase(text, L"in");
     // After a clause's ";" only another branch may go on with it.
     if (ended && !keyword) return std::nullopt;
     ended = clause && text == L";";
@@ -120,13 +121,13 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
                     state == State::EntryName || state == State::EntryFile)) {
       if (state == State::EntryName || state == State::EntryFile) closeEntry();
       if (clause) clause->next = at;
-      if (TextEquals(text, L"end")) {
+      if (EqualsOrdinalNoCase(text, L"end")) {
         if (!frames.empty()) return std::nullopt;
         p.bodyEnd_ = at;
         state = State::EndDot;
         continue;
       }
-      clause = &p.clauses_[TextEquals(text, L"requires") ? kRequires : kContains];
+      clause = &p.clauses_[EqualsOrdinalNoCase(text, L"requires") ? kRequires : kContains];
       if (clause->present) return std::nullopt;
       clause->present = true;
       clause->keyword = at;
@@ -137,7 +138,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
 
     switch (state) {
       case State::Header:
-        if (!word || !TextEquals(text, L"package")) return std::nullopt;
+        if (!word || !EqualsOrdinalNoCase(text, L"package")) return std::nullopt;
         state = State::Name;
         break;
       case State::Name:
@@ -172,7 +173,7 @@ std::optional<PackageSourceText> PackageSourceText::Read(const TextLines& lines)
         if (state == State::EntryName && text == L".") {
           entry.entry.name += text;
           state = State::EntryDot;
-        } else if (state == State::EntryName && word && TextEquals(text, L"in")) {
+        } else if (state == State::EntryName && word && EqualsOrdinalNoCase(text, L"in")) {
           state = State::EntryIn;
         } else if (separator) {
           closeEntry();
@@ -696,7 +697,7 @@ void PackageSourceText::DeleteClause(const ClauseRef& c) {
 }
 
 void PackageSourceText::SetName(std::wstring_view name) {
-  if (TextEquals(name_, name)) return;
+  if (EqualsOrdinalNoCase(name_, name)) return;
   for (std::size_t i = nameFirst_; i <= nameLast_; ++i)
     if (pieces_[i].kind == Kind::Blank || IsSignificant(pieces_[i].kind)) pieces_[i].removed = true;
   pieces_[nameFirst_].removed = false;
@@ -707,14 +708,14 @@ void PackageSourceText::SetName(std::wstring_view name) {
 bool PackageSourceText::PreambleHas(std::wstring_view directive) const {
   const std::size_t end = PreambleEnd();
   for (std::size_t i = headerEnd_; i < end; ++i)
-    if (pieces_[i].kind == Kind::Directive && TextEquals(pieces_[i].text, directive)) return true;
+    if (pieces_[i].kind == Kind::Directive && EqualsOrdinalNoCase(pieces_[i].text, directive)) return true;
   return false;
 }
 
 void PackageSourceText::AddPreambleLines(std::wstring_view anchor, const std::vector<std::wstring>& lines) {
   const std::size_t end = PreambleEnd();
   for (std::size_t at = headerEnd_; at < end; ++at) {
-    if (pieces_[at].kind != Kind::Directive || !TextEquals(pieces_[at].text, anchor)) continue;
+    if (pieces_[at].kind != Kind::Directive || !EqualsOrdinalNoCase(pieces_[at].text, anchor)) continue;
     // Indented as the anchor's line is.
     std::wstring indent;
     for (std::size_t i = LineStart(at); i < at; ++i) {
@@ -765,7 +766,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
   // The unit whose new entry replaces the entry, or none when it stays.
   const auto ownerOf = [&](const EntryRef& e) {
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (moves(i) && TextEquals(e.entry.name, units[i])) return i;
+      if (moves(i) && EqualsOrdinalNoCase(e.entry.name, units[i])) return i;
     return none;
   };
   const std::size_t count = c.entries.size();
@@ -773,7 +774,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
   std::vector<bool> inPlace(units.size());
   const auto stayAll = [&](std::size_t unit) {
     for (std::size_t i = 0; i < units.size(); ++i)
-      if (TextEquals(units[i], units[unit])) inPlace[i] = true;
+      if (EqualsOrdinalNoCase(units[i], units[unit])) inPlace[i] = true;
   };
   for (;;) {
     pieces_ = asRead;
@@ -793,7 +794,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
     }
     std::size_t matched = 0;
     while (tail + matched < count && matched < order.size() &&
-           TextEquals(c.entries[tail + matched].entry.name, units[order[matched]]))
+           EqualsOrdinalNoCase(c.entries[tail + matched].entry.name, units[order[matched]]))
       ++matched;
     for (std::size_t m = 0; m < matched;) {
       bool alsoLeaves = false;
@@ -801,7 +802,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
         if (k >= tail && k < tail + matched) continue;
         const std::size_t unit = ownerOf(c.entries[k]);
         alsoLeaves = alsoLeaves || (unit != none && !inPlace[unit] &&
-                                    TextEquals(c.entries[k].entry.name, c.entries[tail + m].entry.name));
+                                    EqualsOrdinalNoCase(c.entries[k].entry.name, c.entries[tail + m].entry.name));
       }
       if (!alsoLeaves) {
         ++m;
@@ -824,7 +825,7 @@ void PackageSourceText::MoveEntriesToEnd(Clause which, const std::vector<std::ws
       if (unit == none || inPlace[unit] || (k >= tail && k < tail + matched)) continue;
       std::size_t target = added.size(), lastOfName = added.size();
       for (std::size_t m = 0; m < added.size(); ++m) {
-        if (!TextEquals(units[order[matched + m]], e.entry.name)) continue;
+        if (!EqualsOrdinalNoCase(units[order[matched + m]], e.entry.name)) continue;
         lastOfName = m;
         if (!paired[m] && target == added.size()) target = m;
       }
@@ -868,7 +869,7 @@ void PackageSourceText::SetEntries(Clause which, const std::vector<std::wstring>
   std::vector<std::size_t> newOf(count, kNone);
   for (std::size_t j = 0; j < entries.size(); ++j)
     for (std::size_t k = 0; k < count; ++k)
-      if (newOf[k] == kNone && TextEquals(c.entries[k].entry.name, UnitOf(entries[j]))) {
+      if (newOf[k] == kNone && EqualsOrdinalNoCase(c.entries[k].entry.name, UnitOf(entries[j]))) {
         newOf[k] = j;
         break;
       }

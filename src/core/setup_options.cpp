@@ -1,5 +1,8 @@
 #include "core/setup_options.h"
 
+#include <algorithm>
+
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 
@@ -86,6 +89,7 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
   auto refuse = [&parsed](std::wstring text) {
     if (parsed.error.empty()) parsed.error = std::move(text);
   };
+  std::vector<Switch> seen;
   for (const std::wstring& arg : arguments) {
     if (arg.size() < 2 || (arg[0] != L'/' && arg[0] != L'-')) {
       refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
@@ -99,6 +103,12 @@ ParsedOptions ParseSetupOptions(const std::vector<std::wstring>& arguments) {
       refuse(L"Parâmetro desconhecido: \"" + arg + L"\".");
       continue;
     }
+    // A second one would silently take the place of the first.
+    if (std::find(seen.begin(), seen.end(), info->which) != seen.end()) {
+      refuse(L"O parâmetro \"" + arg + L"\" foi repetido.");
+      continue;
+    }
+    seen.push_back(info->which);
     const bool hasValue = equals != std::wstring::npos;
     const std::wstring value = hasValue ? arg.substr(equals + 1) : std::wstring();
     if (hasValue && !info->takesValue) {
@@ -172,7 +182,7 @@ bool SameFolder(std::wstring_view a, std::wstring_view b) {
     while (!path.empty() && path.back() == L'\\') path.remove_suffix(1);
     return path;
   };
-  return TextEquals(trim(a), trim(b));
+  return EqualsOrdinalNoCase(trim(a), trim(b));
 }
 
 }  // namespace qrl

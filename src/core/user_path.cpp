@@ -18,7 +18,7 @@ bool PathHoldsFolder(const PathValue& value, std::wstring_view folder, const Exp
 }
 
 UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const PathValue& system,
-                          const ExpandReferences& expand) {
+                          const ExpandReferences& expand, std::size_t otherEnvironment) {
   UserPathPlan plan;
   if (folder.empty()) return plan;
   if (PathHoldsFolder(user, folder, expand)) {
@@ -42,6 +42,21 @@ UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const
   std::wstring text = user.type == PathValueType::Missing ? std::wstring() : user.text;
   if (!text.empty() && text.back() != L';') text += L';';
   text += folder;
+  if (text.size() > kMaxUserPath) {
+    plan.action = UserPathAction::UserPathTooLong;
+    return plan;
+  }
+  const auto expanded = [&expand](const PathValue& value, const std::wstring& text) {
+    return value.type == PathValueType::ExpandString && expand ? expand(text) : text;
+  };
+  const std::wstring systemText =
+      system.type == PathValueType::String || system.type == PathValueType::ExpandString ? system.text : L"";
+  const std::size_t block = 5 + expanded(system, systemText).size() + 1 + expanded({type, {}}, text).size() + 1 +
+                            otherEnvironment;
+  if (block > kMaxEnvironmentBlock) {
+    plan.action = UserPathAction::EnvironmentTooLong;
+    return plan;
+  }
   plan.action = UserPathAction::Append;
   plan.newValue = {type, std::move(text)};
   return plan;

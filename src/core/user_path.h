@@ -42,8 +42,14 @@ enum class UserPathAction {
   InSystemPath,     // the system's PATH has it: nothing to do
   FolderUnfit,      // the folder cannot be one entry of this value (";", or "%" in an expand-string value)
   UserPathUnfit,    // the user's PATH is of another type: left alone
+  UserPathTooLong,  // the user's PATH would pass kMaxUserPath
+  EnvironmentTooLong,  // the programs' environment block would pass kMaxEnvironmentBlock
   NoFolder,
 };
+// The longest user's PATH Windows' own dialog lets a user keep, and the
+// longest environment block a program gets, in characters.
+inline constexpr std::size_t kMaxUserPath = 2047;
+inline constexpr std::size_t kMaxEnvironmentBlock = 32767;
 struct UserPathPlan {
   UserPathAction action = UserPathAction::NoFolder;
   PathValue newValue;
@@ -52,8 +58,13 @@ struct UserPathPlan {
 // What becomes of the user's PATH for `folder`. Appending keeps the value's
 // type (a new value is a plain string: the folder is a literal path) and
 // adds one ";" unless the value is empty or already ends with one. The
-// system's PATH is only read.
+// system's PATH is only read. A PATH that would break is refused: the user's
+// value longer than kMaxUserPath, or the environment block of the programs
+// started afterwards longer than kMaxEnvironmentBlock ("Path=", the system's
+// and the user's values expanded and joined by ";", its NUL, and
+// `otherEnvironment`: what the block's other variables take, final NUL
+// included).
 UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const PathValue& system,
-                          const ExpandReferences& expand);
+                          const ExpandReferences& expand, std::size_t otherEnvironment = 0);
 
 }  // namespace qrl

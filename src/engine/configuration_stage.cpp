@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <map>
 
 #include "components/lib_functions.h"
@@ -9,6 +10,7 @@
 #include "core/compile_command.h"
 #include "core/config_format.h"
 #include "core/encoding.h"
+#include "core/ordinal_case.h"
 #include "core/ide_versions.h"
 #include "core/package_source.h"
 #include "core/registration.h"
@@ -145,13 +147,17 @@ std::wstring ExpandWithEnvironment(std::wstring_view text) {
   return out;
 }
 
-// Tells the running programs (the shell first) that the environment changed,
-// so that programs started from now on get the new PATH. A window that does
-// not answer cannot hold the installation up.
-void BroadcastEnvironmentChange() {
-  DWORD_PTR ignored = 0;
-  ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
-                        SMTO_ABORTIFHUNG, 5000, &ignored);
+// What the environment block's variables other than PATH take, in
+// characters, its final NUL included: the PATH a program gets is the
+// system's and the user's joined, the rest comes as this process has it.
+std::size_t OtherEnvironmentSize() {
+  wchar_t* block = ::GetEnvironmentStringsW();
+  if (!block) return 0;
+  std::size_t size = 1;
+  for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1)
+    if (!StartsWithOrdinalNoCase(entry, L"PATH=")) size += std::wcslen(entry) + 1;
+  ::FreeEnvironmentStringsW(block);
+  return size;
 }
 
 std::vector<bool> CheckedFlags(const InstallChoice& choice) {
@@ -539,7 +545,8 @@ std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
   TQzRegManager& system = registry.RegManCodGear;
   system.SetRootKey(TQzRootKeys::HKeyLocalMachine);
   system.SetKey(kSystemEnvironmentKey);
-  const UserPathPlan plan = PlanUserPath(folder, ReadPathValue(user), ReadPathValue(system), ExpandWithEnvironment);
+  const UserPathPlan plan =
+      PlanUserPath(folder, ReadPathValue(user), ReadPathValue(system), ExpandWithEnvironment, OtherEnvironmentSize());
   switch (plan.action) {
     case UserPathAction::Append: break;
     case UserPathAction::InUserPath:
@@ -553,6 +560,14 @@ std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
       return {};
     case UserPathAction::UserPathUnfit:
       ui::LogError(L"PATH: o PATH do usuário não é um texto; \"" + folder + L"\" não foi incluída.");
+      return {};
+    case UserPathAction::UserPathTooLong:
+      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o PATH do usuário passaria de " +
+                   WideDecimal(static_cast<int>(kMaxUserPath)) + L" caracteres, o limite do Windows.");
+      return {};
+    case UserPathAction::EnvironmentTooLong:
+      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o ambiente dos programas passaria de " +
+                   WideDecimal(static_cast<int>(kMaxEnvironmentBlock)) + L" caracteres, o limite do Windows.");
       return {};
     case UserPathAction::NoFolder: return {};
   }

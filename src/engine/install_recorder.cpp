@@ -83,7 +83,7 @@ void InstallRecorder::Begin(int ideVersion, const std::wstring& ideDisplayName, 
                  L"); um novo é começado.");
     return;
   }
-  if (read.record->ideVersion != ideVersion || !SameFolder(read.record->installDir, installDir)) {
+  if (read.record->ideVersion != ideVersion || !ui::SameFolderOnDisk(read.record->installDir, installDir)) {
     ui::LogError(L"O registro \"" + path + L"\" é de outra instalação; um novo é começado.");
     return;
   }

@@ -104,6 +104,12 @@ std::string FileDigest(const std::wstring& path) {
   }
 }
 
+void BroadcastEnvironmentChange() {
+  DWORD_PTR ignored = 0;
+  ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"),
+                        SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
 std::vector<std::wstring> MissingFolders(const std::wstring& folder) {
   std::wstring path = folder;
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();

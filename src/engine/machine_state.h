@@ -39,4 +39,9 @@ std::string FileDigest(const std::wstring& path);
 // The folder and every folder above it that does not exist yet, outermost first.
 std::vector<std::wstring> MissingFolders(const std::wstring& folder);
 
+// Tells the running programs (the shell first) that the environment changed,
+// so that programs started from now on get the new PATH. A window that does
+// not answer cannot hold the caller up.
+void BroadcastEnvironmentChange();
+
 }  // namespace qrl

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "core/encoding.h"
+#include "core/ordinal_case.h"
+#include "core/user_path.h"
 #include "core/setup_options.h"
 #include "core/sha256.h"
 #include "core/text_functions.h"
@@ -32,6 +34,9 @@ class Undo {
   UndoReport Run() {
     if (callbacks_.setProgress) callbacks_.setProgress(0, total_);
     for (auto it = record_.values.rbegin(); it != record_.values.rend(); ++it) UndoValue(*it);
+    // The user's PATH put back: programs started from now on must not look
+    // for the packages where they no longer are.
+    if (environmentChanged_) BroadcastEnvironmentChange();
     for (const RecordedFile& file : record_.files) UndoFile(file);
     // After a failure the entry, the record and the uninstaller stay, so that
     // the uninstallation can be run again.
@@ -89,6 +94,10 @@ class Undo {
       return;
     }
     if (undo.changedSince) report_.kept.push_back(place);
+    if (value.root == RegRoot::CurrentUser && EqualsOrdinalNoCase(value.key, kUserEnvironmentKey) &&
+        (undo.action == ValueUndoAction::Restore || undo.action == ValueUndoAction::Delete ||
+         undo.action == ValueUndoAction::Rewrite))
+      environmentChanged_ = true;
   }
 
   void RemoveKey(RegRoot root, const std::wstring& key) {
@@ -154,6 +163,7 @@ class Undo {
   UndoReport report_;
   int done_ = 0;
   int total_ = 0;
+  bool environmentChanged_ = false;
 };
 
 }  // namespace
@@ -178,7 +188,7 @@ RecordCheck ReadVerifiedRecord(const std::wstring& folder) {
     check.detail = read.error;
     return check;
   }
-  if (!SameFolder(read.record->installDir, folder)) {
+  if (!ui::SameFolderOnDisk(read.record->installDir, folder)) {
     check.detail = L"é da pasta \"" + read.record->installDir + L"\"";
     return check;
   }
@@ -202,7 +212,7 @@ UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& ca
 
 void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report) {
   // Only the uninstaller of this installation, whatever the command line said.
-  if (SameFolder(uninstaller, JoinPath(record.installDir, kUninstallerFile)) && FileSizeOf(uninstaller)) {
+  if (ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) && FileSizeOf(uninstaller)) {
     if (::DeleteFileW(uninstaller.c_str())) {
       ui::Log(L"Desinstalador removido: " + uninstaller);
     } else {

@@ -34,8 +34,10 @@ std::wstring Text(const wchar_t* key, const std::vector<std::wstring>& args = {}
   return FillPlaceholders(ui::ResString(key), args);
 }
 
+// The folder a file is in; a drive's root keeps its backslash ("D:\").
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L'\\');
+  if (slash == 2 && path[1] == L':') return path.substr(0, 3);
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 

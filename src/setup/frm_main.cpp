@@ -130,7 +130,9 @@ void TFrmMain::ReadIdeKey() {
   // values then read as empty.
   if (HasRow(state.IdeVersion)) RegMan->SetKey(IdeKeyPath(state.IdeVersion));
   state.IdeRootDir = RegMan->ReadString(L"", L"RootDir", L"");
+  // Stored by an earlier setup, perhaps in another form of the folder.
   state.InstallDir = ReadEarlierInstallDir(*RegMan, state.IdeVersion);
+  if (!state.InstallDir.empty()) state.InstallDir = ui::StoredFolderForm(state.InstallDir);
   state.InstallDirFixed = !state.InstallDir.empty();
   if (state.InstallDirFixed)
     BtnAlterar->SetEnabled(false);  // an earlier installation's folder stays
@@ -278,7 +280,8 @@ void TFrmMain::BtnAlterarClick(ui::Component*) {
   if (!FrmSelDir) return;
   if (!state.InstallDir.empty()) FrmSelDir->Prepare(state.InstallDir);
   if (FrmSelDir->ShowModal() != ui::mrOk) return;
-  state.InstallDir = FrmSelDir->EdtCaminho->Text();
+  // "D:\QRL\" or an 8.3 name are kept as the one form stored everywhere.
+  state.InstallDir = ui::StoredFolderForm(FrmSelDir->EdtCaminho->Text());
   ShowInstallPath();
   BtnAvancar->SetFocus();
 }

@@ -16,6 +16,7 @@
 #include "session/setup_state.h"
 #include "ui/application.h"
 #include "ui/console_output.h"
+#include "ui/file_io.h"
 #include "ui/log_file.h"
 #include "ui/string_table.h"
 
@@ -163,8 +164,8 @@ ExitCode RunUnattendedInstall() {
   if (state.Outcome == ExitCode::CannotStart || !FrmMain->RunStartChecks()) return state.Outcome;
 
   if (options.dir) {
-    const std::wstring dir = CheckDirSwitch(*options.dir);
-    if (state.InstallDirFixed && !SameFolder(dir, state.InstallDir)) {
+    const std::wstring dir = ui::StoredFolderForm(CheckDirSwitch(*options.dir));
+    if (state.InstallDirFixed && !ui::SameFolderOnDisk(dir, state.InstallDir)) {
       Report(L"DirFixed", {state.InstallDir}, mtError);
       return ExitCode::DestinationFixed;
     }

@@ -1,6 +1,7 @@
 #include "ui/file_io.h"
 
 #include "core/encoding.h"
+#include "core/folder_forms.h"
 #include "core/safe_temp_name.h"
 #include "core/sha256.h"
 #include "ui/handles.h"
@@ -74,6 +75,24 @@ bool FolderExists(const std::wstring& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+std::optional<std::wstring> LongNameOf(const std::wstring& path) {
+  std::wstring out(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const DWORD n = ::GetLongPathNameW(path.c_str(), out.data(), static_cast<DWORD>(out.size()));
+    if (n == 0) return std::nullopt;
+    if (n < out.size()) {
+      out.resize(n);
+      return out;
+    }
+    out.resize(n);
+  }
+  return std::nullopt;
+}
+
+std::wstring StoredFolderForm(const std::wstring& folder) { return CanonicalFolder(folder, LongNameOf); }
+
+bool SameFolderOnDisk(const std::wstring& a, const std::wstring& b) { return SameFolderAnyForm(a, b, LongNameOf); }
 
 bool CreateFolderTree(const std::wstring& folder) {
   std::wstring path = folder;

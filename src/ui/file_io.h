@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ class FileError : public std::runtime_error {
 // An existing file (not a folder) / an existing folder.
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
+
+// The long form of an existing path (GetLongPathNameW), nothing when it
+// does not exist.
+std::optional<std::wstring> LongNameOf(const std::wstring& path);
+// A folder in the one form the setup stores (core/folder_forms.h), its
+// existing part looked up on this machine.
+std::wstring StoredFolderForm(const std::wstring& folder);
+// Whether two forms name one folder on this machine.
+bool SameFolderOnDisk(const std::wstring& a, const std::wstring& b);
 
 // Creates `folder` and every missing parent (separator: backslash); true
 // when the folder exists afterwards.

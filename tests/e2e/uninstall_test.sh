@@ -17,6 +17,11 @@
 #                        message (exit code 1 silently) and nothing removed
 #   twice                a second uninstaller while the first asks: it says so
 #                        and ends; "Não" in the first removes nothing
+#   forms                destinations typed as a folder with a trailing
+#                        backslash (the wizard), a drive's root and 8.3 names
+#                        (/DIR): stored in one form (long names, no trailing
+#                        backslash but for a root) in the record, the entry
+#                        and PathQRL, and the round trip holds
 set -u
 . "$QRL_SOURCE/tests/e2e/lib.sh"
 case_name="$1"
@@ -275,6 +280,86 @@ twice)
   machine_snapshot 14 >"$work/after.txt"
   expect_same "$work/installed.txt" "$work/after.txt" "something was removed after \"Não\""
   uninstall_silently 14
+  clean_version 14
+  ;;
+forms)
+  # Version 14: the default destination, no folder recorded before.
+  fresh_version 14
+  machine_snapshot 14 >"$work/before.txt"
+  # expect_stored DIR: the one form, wherever the destination is kept.
+  expect_stored() {
+    local unix
+    unix="$(e2e_unix_path "$1")"
+    [ "$(entry_value 14 InstallLocation)" = "$1" ] || e2e_fail "entry: InstallLocation $(entry_value 14 InstallLocation), not $1"
+    [ "$(entry_value 14 UninstallString)" = "\"${1%\\}\\Desinstalar.exe\" /UNINSTALL" ] ||
+      e2e_fail "entry: $(entry_value 14 UninstallString)"
+    grep -qxF "dir	$1" <(tr -d '\r' <"$unix/Desinstalar.rec") || e2e_fail "record: $(grep '^dir' "$unix/Desinstalar.rec")"
+    dump 14 >"$work/dump.txt"
+    expect_value "HKLM\\$(ide_key 14)\\PathQRL=$1"
+  }
+  # A trailing backslash typed in the wizard's folder dialog.
+  wizard="Instalando QRL Library para Delphi 2010"
+  e2e_start "$(pack_setup 14)"
+  e2e_wait_window "$wizard" 60
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+press "A&lterar..."
+EOS
+  seldir="Selecionar Local de Instalação"
+  e2e_wait_window "$seldir"
+  e2e_script "$seldir" <<'EOS'
+key End
+key Backslash
+wait-text Edit:0 C:\Vantora\QRLComps\D14\
+press "&OK"
+EOS
+  e2e_wait_window "Confirmação"
+  e2e_key "Confirmação" Enter
+  e2e_wait_gone "$seldir"
+  e2e_script "$wizard" <<'EOS'
+wait-label LabPath "C:\Vantora\QRLComps\D14"
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+press "&Instalar"
+EOS
+  expect_success
+  expect_stored 'C:\Vantora\QRLComps\D14'
+  uninstall_silently 14
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/before.txt" "$work/after.txt" "a destination typed with a trailing backslash was not undone"
+  # A drive's root: Q: over a folder of the test.
+  drive="$work/drive-q"
+  mkdir -p "$drive"
+  ln -sfn "$drive" "$(e2e_prefix)/dosdevices/q:"
+  e2e_start "$(pack_setup 14)" /VERYSILENT /SUPPRESSMSGBOXES '/DIR=q:\'
+  e2e_wait_exit 120
+  expect_code 0 "installation into a drive's root"
+  expect_stored 'Q:\'
+  [ -f "$drive/XCmpCol.pas" ] || e2e_fail "nothing installed into the drive's root: $(ls "$drive")"
+  uninstall_silently 14
+  [ -z "$(ls -A "$drive")" ] || e2e_fail "left in the drive's root: $(ls -A "$drive")"
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/before.txt" "$work/after.txt" "an installation into a drive's root was not undone"
+  rm -f "$(e2e_prefix)/dosdevices/q:"
+  # 8.3 names of a folder that exists, and of one the setup makes below it.
+  long_unix="$(e2e_prefix)/drive_c/Vantora Biblioteca Longa"
+  mkdir -p "$long_unix"
+  short="C:\\$(e2e_wine cmd /c 'dir /x C:\' | tr -d '\r' | sed -n 's/.*<DIR> *\([^ ]*~[^ ]*\) *Vantora Biblioteca Longa$/\1/p')"
+  case "$short" in 'C:\'?*'~'*) ;; *) e2e_fail "no 8.3 name for the folder: $short" ;; esac
+  e2e_start "$(pack_setup 14)" /VERYSILENT /SUPPRESSMSGBOXES "/DIR=$short\\D14"
+  e2e_wait_exit 120
+  expect_code 0 "installation into an 8.3 destination"
+  expect_stored 'C:\Vantora Biblioteca Longa\D14'
+  uninstall_silently 14
+  [ ! -e "$long_unix/D14" ] || e2e_fail "the folder the setup made stayed: $(ls -A "$long_unix/D14")"
+  rmdir "$long_unix"
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/before.txt" "$work/after.txt" "an 8.3 destination was not undone"
   clean_version 14
   ;;
 *) e2e_fail "unknown case $case_name" ;;

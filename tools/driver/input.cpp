@@ -50,6 +50,7 @@ bool ParseKey(std::wstring text, Key* key) {
       {L"tab", VK_TAB},      {L"space", VK_SPACE},   {L"up", VK_UP},       {L"down", VK_DOWN},
       {L"left", VK_LEFT},    {L"right", VK_RIGHT},   {L"home", VK_HOME},   {L"end", VK_END},
       {L"delete", VK_DELETE}, {L"backspace", VK_BACK}, {L"pageup", VK_PRIOR}, {L"pagedown", VK_NEXT},
+      {L"backslash", VK_OEM_5},
   };
   for (const auto& n : kNames)
     if (name == n.name) {

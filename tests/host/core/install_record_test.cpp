@@ -285,30 +285,51 @@ TEST(InstallRecord, ReinstallationsMergeIntoOneRecord) {
 }
 
 TEST(InstallRecord, PlainFullPaths) {
+  // A file or a folder the setup made is a path below its root; the
+  // destination may also be a drive's root or carry a trailing backslash.
   const struct {
     const wchar_t* path;
     bool plain;
+    bool folder;
   } cases[] = {
-      {L"C:\\Vantora", true},
-      {L"d:\\a b\\Ação.pas", true},
-      {L"\\\\server\\share\\QRL", true},
-      {L"C:\\", false},
-      {L"C:", false},
-      {L"C:Vantora", false},
-      {L"Vantora\\QRL", false},
-      {L"\\Vantora", false},
-      {L"C:\\a\\..\\b", false},
-      {L"C:\\a\\.\\b", false},
-      {L"C:\\a\\\\b", false},
-      {L"C:\\a\\", false},
-      {L"C:\\a/b", false},
-      {L"\\\\?\\C:\\a", false},
-      {L"C:\\a:stream", false},
-      {L"", false},
+      {L"C:\\Vantora", true, true},
+      {L"d:\\a b\\Ação.pas", true, true},
+      {L"\\\\server\\share\\QRL", true, true},
+      {L"C:\\PROGRA~1\\QRL", true, true},
+      {L"C:\\", false, true},
+      {L"d:\\", false, true},
+      {L"C:\\a\\", false, true},
+      {L"C:\\a\\\\", false, false},
+      {L"C:", false, false},
+      {L"C:Vantora", false, false},
+      {L"C:\\\\", false, false},
+      {L"Vantora\\QRL", false, false},
+      {L"\\Vantora", false, false},
+      {L"C:\\a\\..\\b", false, false},
+      {L"C:\\a\\.\\b", false, false},
+      {L"C:\\a\\..\\", false, false},
+      {L"C:\\a\\\\b", false, false},
+      {L"C:\\a/b", false, false},
+      {L"\\\\?\\C:\\a", false, false},
+      {L"C:\\a:stream", false, false},
+      {L"?:\\", false, false},
+      {L"", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.path));
     EXPECT_EQ(IsPlainFullPath(c.path), c.plain);
+    EXPECT_EQ(IsPlainFullFolder(c.path), c.folder);
+  }
+}
+
+TEST(InstallRecord, DestinationReadInEveryFormEarlierSetupsWrote) {
+  for (const wchar_t* dir : {L"D:\\QRL\\", L"D:\\", L"C:\\PROGRA~1\\QRL"}) {
+    SCOPED_TRACE(TextToUtf8(dir));
+    InstallRecord record = Sample();
+    record.installDir = dir;
+    const InstallRecordRead read = ReadInstallRecord(FormatInstallRecord(record));
+    ASSERT_TRUE(read.record) << TextToUtf8(read.error);
+    EXPECT_EQ(read.record->installDir, dir);
   }
 }
 

@@ -92,6 +92,12 @@ TEST(ParseSetupOptions, BadSwitchesAreRefusedNamingThemselves) {
       {L"/COMPONENTS="},           // naming nothing
       {L"/COMPONENTS= , ,"},       // naming nothing
       {L"/SILENT", L"/Dirx=C:\\"}, // a later unknown one
+      // Given twice: the second would silently win.
+      {L"/DIR=C:\\A", L"/dir=C:\\B"},
+      {L"/COMPONENTS=TA", L"-Components=TB"},
+      {L"/LOG", L"/LOG=C:\\x.log"},
+      {L"/SILENT", L"/VERYSILENT", L"-silent"},
+      {L"/?", L"/HELP"},
   };
   for (const Args& args : bad) {
     SCOPED_TRACE(testing::Message() << "args: " << testing::PrintToString(args));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/copy_rules.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -10,7 +11,7 @@ namespace {
 
 std::size_t FirstEqual(const std::vector<std::wstring>& names, std::wstring_view name) {
   for (std::size_t i = 0; i < names.size(); ++i)
-    if (TextEquals(names[i], name)) return i;
+    if (EqualsOrdinalNoCase(names[i], name)) return i;
   return UnitNameIndex::npos;
 }
 
@@ -47,31 +48,18 @@ bool OneKey(std::wstring_view, std::string& key) {
   key = "k";
   return true;
 }
-// Refuses texts starting with "X".
-bool NoKeyForX(std::wstring_view text, std::string& key) {
-  if (!text.empty() && text[0] == L'X') return false;
-  key.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-  return true;
-}
 
-TEST_F(CoreTextFunctions, WithoutUsableKeysTheIndexStillAnswersAsTheComparison) {
-  struct Case {
-    const char* what;
-    TextKeyFn key;
-  };
-  // An equality installed without keys, keys that match too much, and keys
-  // refused for some names: the answers must still be the comparison's.
-  for (const Case& c : {Case{"no key function", nullptr}, Case{"one key for all", OneKey},
-                        Case{"no key for some names", NoKeyForX}}) {
-    SCOPED_TRACE(c.what);
-    SetLocaleTextFunctions(FirstLetterEquals, Same, c.key);
-    const UnitNameIndex index(kNames);
-    for (const auto& q : kQueries) {
-      SCOPED_TRACE(testing::PrintToString(q));
-      EXPECT_EQ(index.Find(q), FirstEqual(kNames, q));
-    }
-    EXPECT_EQ(index.Find(L"xylophone"), 0u);
+TEST_F(CoreTextFunctions, TheUsersLocaleFunctionsDoNotChangeTheAnswers) {
+  // Unit names are file names: whatever comparison and keys the locale
+  // installs, the index answers as the ordinal search.
+  SetLocaleTextFunctions(FirstLetterEquals, Same, OneKey);
+  const UnitNameIndex index(kNames);
+  for (const auto& q : kQueries) {
+    SCOPED_TRACE(testing::PrintToString(q));
+    EXPECT_EQ(index.Find(q), FirstEqual(kNames, q));
   }
+  EXPECT_EQ(index.Find(L"xylophone"), UnitNameIndex::npos);
+  EXPECT_EQ(index.Find(L"\u00E7\u00C3O"), 4u);  // folded as Windows folds file names
 }
 
 TEST_F(CoreTextFunctions, FileDecisionsByIndexMatchTheSearchingOnes) {

@@ -83,5 +83,39 @@ TEST(UserPath, EntriesAreWholeAndEmptyOnesNameNothing) {
   EXPECT_TRUE(PathHoldsFolder({X, L"%USERPROFILE%"}, L"%userprofile%", nullptr));
 }
 
+TEST(UserPath, APathThatWouldBreakIsRefused) {
+  // Windows' own dialog holds a user's PATH to 2,047 characters; a process's
+  // environment block holds 32,767, its PATH being the system's and the
+  // user's joined, expanded.
+  const std::wstring folder = L"C:\\D\\Bpl";  // 8 characters, 9 with its ";"
+  const std::wstring fits(2047 - 9, L'a');
+  const std::wstring systemText(20000, L's');
+  const struct {
+    const char* what;
+    PathValue user;
+    PathValue system;
+    std::size_t otherEnvironment;
+    UserPathAction action;
+  } cases[] = {
+      {"just fits", {S, fits}, {S, L"C:\\W"}, 100, UserPathAction::Append},
+      {"one past the user's limit", {S, fits + L"a"}, {S, L"C:\\W"}, 100, UserPathAction::UserPathTooLong},
+      {"past it once expanded is still the user's text",
+       {X, std::wstring(2047 - 9 - 13, L'a') + L"%USERPROFILE%"}, {S, L"C:\\W"}, 100, UserPathAction::Append},
+      {"a new value", {M, L""}, {S, L"C:\\W"}, 100, UserPathAction::Append},
+      {"the block just holds it", {S, L"C:\\T"}, {S, systemText},
+       32767 - (5 + 20000 + 1 + 13 + 1), UserPathAction::Append},
+      {"the block would pass its limit", {S, L"C:\\T"}, {S, systemText},
+       32767 - (5 + 20000 + 1 + 13 + 1) + 1, UserPathAction::EnvironmentTooLong},
+      {"the system's expanded counts", {S, L"C:\\T"}, {X, std::wstring(3000, L'x') + L"%USERPROFILE%"},
+       32767 - (5 + 3000 + 12 + 1 + 13 + 1) + 1, UserPathAction::EnvironmentTooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UserPathPlan plan = PlanUserPath(folder, c.user, c.system, Expand, c.otherEnvironment);
+    EXPECT_EQ(plan.action, c.action);
+    if (c.action != UserPathAction::Append) EXPECT_EQ(plan.newValue.text, L"");
+  }
+}
+
 }  // namespace
 }  // namespace qrl

@@ -1,5 +1,6 @@
-// The copy stage looks file names up by the locale's sort keys; these tests
-// hold that lookup to the locale comparison's own answers.
+// The locale's comparison and sort keys agree with each other; the copy
+// stage's file name lookup, under that locale, still answers as the ordinal
+// comparison Windows uses for file names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "components/lib_functions.h"
 #include "core/copy_rules.h"
+#include "core/ordinal_case.h"
 #include "core/unit_name_index.h"
 
 namespace qrl {
@@ -58,7 +60,7 @@ TEST_F(LocaleText, IndexAnswersAsTheSearchInEveryOrder) {
     for (const auto& q : kTexts) {
       std::size_t first = UnitNameIndex::npos;
       for (std::size_t i = 0; i < names.size() && first == UnitNameIndex::npos; ++i)
-        if (TextEquals(names[i], q)) first = i;
+        if (EqualsOrdinalNoCase(names[i], q)) first = i;
       EXPECT_EQ(index.Find(q), first) << testing::PrintToString(q);
     }
     std::reverse(names.begin(), names.end());

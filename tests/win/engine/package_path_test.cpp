@@ -11,8 +11,11 @@
 #include "components/reg_manager.h"
 #include "core/text_functions.h"
 #include "core/user_path.h"
+#include "core/install_record.h"
 #include "engine/configuration_stage.h"
+#include "engine/undo_installation.h"
 #include "ui/handles.h"
+#include "win/support/scratch_folder.h"
 
 namespace qrl {
 namespace {
@@ -178,6 +181,64 @@ TEST_F(PackagePath, VersionsWithoutAnOutputFolderAddTheInstallationFolder) {
   const std::optional<RawValue> now = ReadRaw(HKEY_CURRENT_USER, L"Environment");
   ASSERT_TRUE(now);
   EXPECT_EQ(TextOf(*now), L"C:\\Tools;C:\\Vantora\\QRLComps\\D3");
+}
+
+TEST_F(PackagePath, APathThatWouldPassWindowsLimitsIsLeftAlone) {
+  const std::wstring bpl = L"C:\\RAD Studio\\7.0\\Bpl";
+  const struct {
+    const char* what;
+    std::wstring user;
+    std::wstring systemExtra;
+  } cases[] = {
+      // The user's PATH at 2,047 characters with the folder's ";" and name.
+      {"the user's limit", std::wstring(2047 - bpl.size(), L'u'), L""},
+      // The programs' environment block past 32,767 characters.
+      {"the environment block", L"C:\\Tools", L";" + std::wstring(32767, L's')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(HKEY_CURRENT_USER, L"Environment", Text(REG_SZ, c.user));
+    WriteRaw(HKEY_LOCAL_MACHINE, kSystemKey, Text(system_->type, TextOf(*system_) + c.systemExtra));
+    BroadcastListener listener;
+    EXPECT_EQ(Add(bpl), L"");
+    EXPECT_EQ(listener.count, 0);
+    const std::optional<RawValue> now = ReadRaw(HKEY_CURRENT_USER, L"Environment");
+    ASSERT_TRUE(now);
+    EXPECT_EQ(TextOf(*now), c.user);
+  }
+  // One character less: the user's PATH just holds it.
+  WriteRaw(HKEY_LOCAL_MACHINE, kSystemKey, system_);
+  WriteRaw(HKEY_CURRENT_USER, L"Environment", Text(REG_SZ, std::wstring(2047 - bpl.size() - 1, L'u')));
+  EXPECT_EQ(Add(bpl), bpl);
+  EXPECT_EQ(TextOf(*ReadRaw(HKEY_CURRENT_USER, L"Environment")).size(), 2047u);
+}
+
+TEST_F(PackagePath, TheUsersPathPutBackByTheUninstallerIsToldToTheRunningPrograms) {
+  const std::wstring before = L"C:\\Tools", after = L"C:\\Tools;C:\\RAD Studio\\7.0\\Bpl";
+  WriteRaw(HKEY_CURRENT_USER, L"Environment", Text(REG_SZ, after));
+  InstallRecord record;
+  record.ideVersion = 14;
+  const testing::ScratchFolder folder;
+  record.installDir = folder.path();
+  record.entryKey = L"QRLLibrary_Test";
+  RecordedValue path;
+  path.key = L"Environment";
+  path.name = L"PATH";
+  path.kind = ValueKind::List;
+  path.before = StringData(before);
+  path.after = StringData(after);
+  path.entries = {L"C:\\RAD Studio\\7.0\\Bpl"};
+  record.values = {path};
+  BroadcastListener listener;
+  const UndoReport report = UndoInstallation(record);
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(TextOf(*ReadRaw(HKEY_CURRENT_USER, L"Environment")), before);
+  EXPECT_EQ(listener.count, 1);
+  // Nothing of the environment undone: nobody is told.
+  record.values.front().key = L"Software\\QRL Test";
+  BroadcastListener quiet;
+  UndoInstallation(record);
+  EXPECT_EQ(quiet.count, 0);
 }
 
 }  // namespace

@@ -243,6 +243,57 @@ TEST_P(RecordedChanges, RecordsThatCannotBeTrustedAreRefused) {
   EXPECT_TRUE(FileExists(JoinPath(install_, L"XGrid.pas")));
 }
 
+// An earlier setup stored the destination as it was typed: with a trailing
+// backslash or in 8.3 names. The uninstaller, which finds itself by its long
+// name, and a reinstallation still take the record as their own, and the
+// round trip restores everything. (A drive's root needs a drive letter of
+// its own, which only the prefix can give: the end-to-end test has it.)
+TEST_P(RecordedChanges, ADestinationStoredInAnotherFormIsStillItsOwn) {
+  Seed(kUserValues);
+  ASSERT_TRUE(::CreateDirectoryW(install_.c_str(), nullptr));
+  wchar_t shortName[MAX_PATH];
+  const DWORD shortLength = ::GetShortPathNameW(install_.c_str(), shortName, MAX_PATH);
+  ASSERT_GT(shortLength, 0u);
+  ASSERT_LT(shortLength, static_cast<DWORD>(MAX_PATH));
+  const std::wstring shortForm(shortName, shortLength);
+  ASSERT_NE(shortForm, install_) << "no 8.3 form to test with";
+  ASSERT_TRUE(::RemoveDirectoryW(install_.c_str()));
+
+  const std::string registryBefore = Export(v_);
+  const auto filesBefore = Tree(base_.path());
+  const struct {
+    const char* what;
+    std::wstring stored;  // as the earlier setup wrote it
+    std::wstring found;   // where the uninstaller finds itself
+  } cases[] = {
+      {"trailing backslash", install_ + L"\\", install_},
+      {"8.3 names", shortForm, install_},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    install_ = c.stored;
+    choice_.installDir = c.stored;
+    const RunResult first = Install();
+    ASSERT_TRUE(first.compiled);
+    // A reinstallation in the same form adds to the record instead of starting anew.
+    install_test::DateBack(RuntimePackagePath(v_, first.dirs.dplOutputDir, c.stored));
+    for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
+      ASSERT_TRUE(install_test::WaitUntilWritable(JoinPath(c.stored, CompilerLogFile(v_, kind))));
+    ASSERT_TRUE(Install().compiled);
+    const RecordCheck check = ReadVerifiedRecord(c.found);
+    ASSERT_EQ(check.state, RecordCheck::State::Ok) << TextToUtf8(check.detail);
+    EXPECT_EQ(std::count_if(check.record->files.begin(), check.record->files.end(),
+                            [](const RecordedFile& f) { return f.existedBefore; }),
+              0);
+    UndoReport report = UndoInstallation(*check.record);
+    RemoveUninstallerAndFolders(*check.record, JoinPath(c.found, kUninstallerFile), report);
+    EXPECT_EQ(report.failed, std::vector<std::wstring>());
+    EXPECT_EQ(report.kept, std::vector<std::wstring>());
+    EXPECT_EQ(Export(v_), registryBefore);
+    EXPECT_EQ(Tree(base_.path()), filesBefore);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, RecordedChanges, ::testing::Values(7, 14, 16),
                          [](const auto& info) { return "Delphi" + std::to_string(info.param); });
 
