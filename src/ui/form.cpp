@@ -61,7 +61,6 @@ Form::~Form() {
     }
   }
   GetScreen().RemoveForm(this);
-  if (GetApplication().MainForm() == this) GetApplication().SetMainForm(nullptr);
   DetachFromOwner();
   DestroyComponents();
 }
@@ -146,8 +145,12 @@ void Form::SetMenu(MainMenu* menu) {
   if (menu == menu_) return;
   // The client area keeps its size; the window grows or shrinks by the bar.
   const int cw = ClientWidth(), ch = ClientHeight();
-  if (menu_) menu_->SetWindowHandle(nullptr);
+  if (menu_) {
+    menu_->SetWindowHandle(nullptr);
+    menu_->RemoveFreeNotification(this);
+  }
   menu_ = menu;
+  if (menu_) menu_->FreeNotification(this);
   if (HandleAllocated()) {
     ::SetMenu(handle_, menu_ ? menu_->Handle() : nullptr);
     if (menu_) menu_->SetWindowHandle(handle_);
@@ -226,7 +229,11 @@ void Form::BringToFront() {
 
 void Form::SetActiveControl(WinControl* control) {
   if (control == this) control = nullptr;
-  active_control_ = control;
+  if (control != active_control_) {
+    if (active_control_) active_control_->RemoveFreeNotification(this);
+    active_control_ = control;
+    if (control) control->FreeNotification(this);
+  }
   if (control && Visible() && handle_ && control->CanFocus() && !control->Focused())
     ::SetFocus(control->Handle());
 }
@@ -336,7 +343,7 @@ ModalResult Form::ShowModal() {
 
 void Form::Release() {
   if (handle_) ::PostMessageW(handle_, CM_RELEASE, 0, 0);
-  else delete this;
+  else CustomControl::Release();
 }
 
 void Form::Notification(Component* component, Operation operation) {
@@ -377,7 +384,7 @@ void Form::WndProc(Message& msg) {
       }
       return;
     case CM_RELEASE:
-      delete this;
+      CustomControl::Release();  // nothing of this form may be touched after this
       return;
     default:
       break;

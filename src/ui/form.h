@@ -97,8 +97,9 @@ class Form : public CustomControl {
   // form it only sets ModalResult to Cancel; the modal loop does the rest.
   void Close();
   bool CloseQuery();
-  // Frees the form once the messages pending for it were handled.
-  void Release();
+  // Frees the form once the messages pending for it were handled (at once
+  // while it has no window).
+  void Release() override;
   // Brings the form to the front and activates it.
   void BringToFront();
 

@@ -36,9 +36,16 @@ WinControl::WinControl(Component* owner) : Control(owner) {}
 
 WinControl::~WinControl() {
   BeginDestroy();
-  // Children go with their parent, whoever owns them.
-  while (!controls_.empty()) delete controls_.back();
+  // Children leave with their windows; each dies through its own owner.
+  while (!controls_.empty()) LeaveWithParent(controls_.back());
   DestroyHandle();
+}
+
+void WinControl::LeaveWithParent(Control* child) {
+  // As SetParent(nullptr) does, without laying out a parent that is going.
+  auto* wc = dynamic_cast<WinControl*>(child);
+  if (wc && !dynamic_cast<Form*>(wc)) wc->DestroyHandle();
+  RemoveControl(child);
 }
 
 HWND WinControl::Handle() {

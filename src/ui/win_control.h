@@ -128,6 +128,8 @@ class WinControl : public Control {
 
  private:
   void UpdateBoundsFromWindow();
+  // A child leaves this control, which is being destroyed.
+  void LeaveWithParent(Control* child);
   bool ReflectToChild(Message& msg);
   void MouseForGraphic(Message& msg);
 
