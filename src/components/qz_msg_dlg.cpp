@@ -142,9 +142,9 @@ class TQzMsgDlg::DialogForm : public ui::Form {
   }
 
  protected:
-  void MakeCreateParams(ui::CreateParams& params) override {
-    ui::Form::MakeCreateParams(params);
-    params.ExStyle |= WS_EX_TOPMOST;
+  void MakeWindowStyle(ui::WindowStyle& style) const override {
+    ui::Form::MakeWindowStyle(style);
+    style.ExStyle |= WS_EX_TOPMOST;
   }
 
  private:

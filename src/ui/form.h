@@ -122,6 +122,7 @@ class Form : public CustomControl {
   bool PreProcessKey(MSG& msg);
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void HandleDestroying() override;
