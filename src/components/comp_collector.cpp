@@ -9,6 +9,13 @@ TQzCompCollector::~TQzCompCollector() {
   if (FFormEditor && !FFormEditor->Destroying()) FFormEditor->Close();
 }
 
+void TQzCompCollector::SetFormEditor(ui::Form* form) {
+  if (form == FFormEditor) return;
+  if (FFormEditor) FFormEditor->RemoveFreeNotification(this);
+  FFormEditor = form;
+  if (form) form->FreeNotification(this);
+}
+
 void TQzCompCollector::Notification(ui::Component* component, ui::Operation operation) {
   if (operation == ui::Operation::Remove && component == FFormEditor) FFormEditor = nullptr;
   ui::Component::Notification(component, operation);

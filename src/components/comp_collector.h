@@ -18,10 +18,9 @@ class TQzCompCollector : public ui::Component {
   std::wstring_view ClassName() const override { return L"TQzCompCollector"; }
 
   ui::Form* FormEditor() const { return FFormEditor; }
-  // Not owned.
-  void SetFormEditor(ui::Form* form) { FFormEditor = form; }
+  // Not owned: watched, and forgotten when it goes first.
+  void SetFormEditor(ui::Form* form);
 
-  // Forgets the form when it is freed first.
   void Notification(ui::Component* component, ui::Operation operation) override;
 
  private:

@@ -102,18 +102,22 @@ MsgDlgButtonInfo MsgDlgButtonOf(TMsgDlgBtn button) {
   return {s.caption, s.result};
 }
 
-// The box: an ordinary form, plus the count-down of a timed box.
+// The box: an ordinary form owned by the application, plus the count-down of
+// a timed box, which frees itself when the count ends. A timed box watches its
+// component, which may go first: the box then counts on without it.
 class TQzMsgDlg::DialogForm : public ui::Form {
  public:
-  explicit DialogForm(TQzMsgDlg* dlg) : ui::Form(&ui::GetApplication()), dlg_(dlg) {}
+  DialogForm() : ui::Form(&ui::GetApplication()) {}
   ~DialogForm() override { Detach(); }
   std::wstring_view ClassName() const override { return L"TMessageForm"; }
 
   bool timed = false;
 
-  void StartCountdown(std::uint16_t seconds) {
+  void StartCountdown(TQzMsgDlg* dlg, std::uint16_t seconds) {
     timed = true;
     seconds_ = seconds;
+    dlg_ = dlg;
+    dlg->FreeNotification(this);
     HWND wnd = Handle();
     ::EnableMenuItem(::GetSystemMenu(wnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
     ::DrawMenuBar(wnd);
@@ -122,9 +126,6 @@ class TQzMsgDlg::DialogForm : public ui::Form {
     timer->OnTimer = [this, timer](ui::Component*) { Tick(*timer); };
     timer->SetEnabled(true);
   }
-
-  // The component goes before the box: the box counts on without it.
-  void Forget() { dlg_ = nullptr; }
 
   void WndProc(ui::Message& msg) override {
     // Whatever the user does, a timed box closes only when its count ends.
@@ -135,10 +136,15 @@ class TQzMsgDlg::DialogForm : public ui::Form {
     ui::Form::WndProc(msg);
   }
 
+  void Notification(ui::Component* component, ui::Operation operation) override {
+    ui::Form::Notification(component, operation);
+    if (operation == ui::Operation::Remove && component == dlg_) dlg_ = nullptr;
+  }
+
  protected:
-  void MakeCreateParams(ui::CreateParams& params) override {
-    ui::Form::MakeCreateParams(params);
-    params.ExStyle |= WS_EX_TOPMOST;
+  void MakeWindowStyle(ui::WindowStyle& style) const override {
+    ui::Form::MakeWindowStyle(style);
+    style.ExStyle |= WS_EX_TOPMOST;
   }
 
  private:
@@ -153,15 +159,15 @@ class TQzMsgDlg::DialogForm : public ui::Form {
     Release();
   }
 
+  // The end of any count-down ends the timed mode; the next MsgTime starts it again.
   void Detach() {
     if (!dlg_) return;
-    std::erase(dlg_->FTimedBoxes, this);
-    // The end of any count-down ends the timed mode; the next MsgTime starts it again.
     dlg_->FTimerMsg = false;
+    dlg_->RemoveFreeNotification(this);
     dlg_ = nullptr;
   }
 
-  TQzMsgDlg* dlg_;
+  TQzMsgDlg* dlg_ = nullptr;  // a timed box's component while it lives
   std::uint16_t seconds_ = 0;
   int ticks_ = 0;
 };
@@ -169,9 +175,7 @@ class TQzMsgDlg::DialogForm : public ui::Form {
 TQzMsgDlg::TQzMsgDlg(ui::Component* owner)
     : ui::Component(owner), FButtonFont(std::make_unique<ui::Font>()), FMessageFont(std::make_unique<ui::Font>()) {}
 
-TQzMsgDlg::~TQzMsgDlg() {
-  for (DialogForm* box : FTimedBoxes) box->Forget();
-}
+TQzMsgDlg::~TQzMsgDlg() = default;
 
 void TQzMsgDlg::SetButtonFont(const ui::Font& v) { FButtonFont->Assign(v); }
 void TQzMsgDlg::SetMessageFont(const ui::Font& v) { FMessageFont->Assign(v); }
@@ -188,9 +192,8 @@ std::wstring TQzMsgDlg::GetDialogTitle() const {
   return ui::GetApplication().Title();
 }
 
-std::unique_ptr<ui::Form> TQzMsgDlg::CreateDialogForm() {
-  auto box = std::make_unique<DialogForm>(this);
-  DialogForm* form = box.get();
+ui::Form* TQzMsgDlg::CreateDialogForm() {
+  auto* form = new DialogForm();
   form->SetBorderStyle(ui::FormBorderStyle::Dialog);
   form->SetCaption(GetDialogTitle());
   form->SetColor(FColor);
@@ -290,7 +293,7 @@ std::unique_ptr<ui::Form> TQzMsgDlg::CreateDialogForm() {
   }
 
   form->SetClientSize(layout.clientWidth, layout.clientHeight);
-  return box;
+  return form;
 }
 
 namespace {
@@ -313,7 +316,7 @@ int TQzMsgDlg::Execute() {
   if (!FTimerMsg && Answerer()) {
     if (const std::optional<int> answer = Answerer()(FMessageType, FText, DefaultResult())) return *answer;
   }
-  std::unique_ptr<ui::Form> box = CreateDialogForm();
+  auto* box = static_cast<DialogForm*>(CreateDialogForm());
   box->HandleNeeded();
   if (FStyle == msCenter) {
     const int left = (::GetSystemMetrics(SM_CXSCREEN) - box->Width()) / 2;
@@ -324,14 +327,17 @@ int TQzMsgDlg::Execute() {
   }
   if (UINT beep = BeepOf(FBeepSound)) ::MessageBeep(beep);
 
-  if (!FTimerMsg) return box->ShowModal();
-
-  auto* timed = static_cast<DialogForm*>(box.get());
-  timed->StartCountdown(FTimerSeconds);
-  FTimedBoxes.push_back(timed);
-  box->Show();
-  box.release();  // owned by the application; it frees itself when the count ends
-  return 0;
+  if (FTimerMsg) {
+    // It frees itself when the count ends.
+    box->StartCountdown(this, FTimerSeconds);
+    box->Show();
+    return 0;
+  }
+  struct ReleaseBox {
+    ui::Form* box;
+    ~ReleaseBox() { box->Release(); }
+  } release{box};
+  return box->ShowModal();
 }
 
 int TQzMsgDlg::MessageDlg(const std::wstring& msg, TMsgDlgType type, TMsgDlgButtons buttons, int helpCtx) {

@@ -1,9 +1,9 @@
 // TQzMsgDlg: a non-visual component that builds a message box at run time: a
 // system icon, the message (line separators and style tags), and a centred
 // row of bit buttons with Portuguese captions. The box is an ordinary form
-// owned by the application, so the skin restyles it like any other form. A
-// timed variant stays on top without buttons, counts down in its title and
-// closes itself.
+// owned by the application, so the skin restyles it like any other form; it
+// ends through its own release. A timed variant stays on top without
+// buttons, counts down in its title and closes and releases itself.
 #pragma once
 
 #include <cstdint>
@@ -106,9 +106,9 @@ class TQzMsgDlg : public ui::Component {
   // The answer Enter gives: the default button's result when the box has
   // that button, otherwise its first button's.
   int DefaultResult() const;
-  // Builds the box from the current properties without showing it; the
-  // caller owns it (it is also owned by the application).
-  std::unique_ptr<ui::Form> CreateDialogForm();
+  // Builds the box from the current properties without showing it. The box
+  // is owned by the application; the caller ends it with its Release.
+  ui::Form* CreateDialogForm();
   // True while a timed box is being set up or counting down.
   bool TimerMsg() const { return FTimerMsg; }
 
@@ -139,8 +139,6 @@ class TQzMsgDlg : public ui::Component {
   std::wstring FTitle;
   bool FTimerMsg = false;
   std::uint16_t FTimerSeconds = 0;
-  // Timed boxes still counting; told when the component goes first.
-  std::vector<DialogForm*> FTimedBoxes;
 };
 
 // Unattended runs answer boxes without showing them. The answerer gets the

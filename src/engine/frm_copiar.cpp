@@ -11,31 +11,14 @@ namespace qrl {
 
 TFrmCopiar* FrmCopiar = nullptr;
 
-namespace {
-// The label is wider, but the path is kept short enough to read at a glance.
-constexpr int kPathWidth = 364;
-}  // namespace
-
-TFrmCopiar::TFrmCopiar(ui::Component* owner) : StageForm(owner) {
-  RegisterHandler(L"Timer1Timer", &TFrmCopiar::Timer1Timer);
+TFrmCopiar::TFrmCopiar(ui::Component* owner) : ProgressStageForm(owner) {
   RegisterHandler(L"BtnCancelarClick", &TFrmCopiar::BtnCancelarClick);
-  BindField(L"LabAcao", &LabAcao);
-  BindField(L"LabArquivo", &LabArquivo);
-  BindField(L"NGauge1", &NGauge1);
-  BindField(L"Timer1", &Timer1);
-  BindField(L"MsgDlg1", &MsgDlg1);
   LoadForm(L"TFrmCopiar");
 }
 
-void TFrmCopiar::FormCreate(ui::Component*) {
-  SetClientSize(580, 400);
-  NGauge1->SetPosition(0);
-  LabArquivo->SetCaption(L"");
-}
-
-void TFrmCopiar::FormShow(ui::Component*) {
+void TFrmCopiar::FormShow(ui::Component* sender) {
   CopyCancelled = false;
-  Timer1->SetEnabled(true);
+  ProgressStageForm::FormShow(sender);
 }
 
 void TFrmCopiar::BtnCancelarClick(ui::Component*) { CopyCancelled = true; }

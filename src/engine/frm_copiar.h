@@ -6,16 +6,12 @@
 
 #include <string>
 
-#include "components/qz_msg_dlg.h"
 #include "engine/copy_stage.h"
-#include "engine/stage_form.h"
-#include "ui/controls/label.h"
-#include "ui/controls/progress_bar.h"
-#include "ui/timer.h"
+#include "engine/progress_stage_form.h"
 
 namespace qrl {
 
-class TFrmCopiar : public StageForm {
+class TFrmCopiar : public ProgressStageForm {
  public:
   explicit TFrmCopiar(ui::Component* owner);
   std::wstring_view ClassName() const override { return L"TFrmCopiar"; }
@@ -33,16 +29,9 @@ class TFrmCopiar : public StageForm {
   // Set by "&Cancelar"; the copy stops before the next file.
   bool CopyCancelled = false;
 
-  ui::Label* LabAcao = nullptr;
-  ui::Label* LabArquivo = nullptr;
-  ui::ProgressBar* NGauge1 = nullptr;
-  ui::Timer* Timer1 = nullptr;
-  TQzMsgDlg* MsgDlg1 = nullptr;
-
  private:
-  void FormCreate(ui::Component* sender) override;
   void FormShow(ui::Component* sender) override;
-  void Timer1Timer(ui::Component* sender);
+  void Timer1Timer(ui::Component* sender) override;
   void BtnCancelarClick(ui::Component* sender);
   // The job as the wizard left it, reporting to this form (or, quiet, to
   // nothing).

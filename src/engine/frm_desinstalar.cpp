@@ -8,29 +8,10 @@ namespace qrl {
 
 TFrmDesinstalar* FrmDesinstalar = nullptr;
 
-namespace {
-// As in the copy stage: short enough to read at a glance.
-constexpr int kPathWidth = 364;
-}  // namespace
-
-TFrmDesinstalar::TFrmDesinstalar(ui::Component* owner) : StageForm(owner) {
-  RegisterHandler(L"Timer1Timer", &TFrmDesinstalar::Timer1Timer);
+TFrmDesinstalar::TFrmDesinstalar(ui::Component* owner) : ProgressStageForm(owner) {
   RegisterHandler(L"FormCloseQuery", &TFrmDesinstalar::FormCloseQuery);
-  BindField(L"LabAcao", &LabAcao);
-  BindField(L"LabArquivo", &LabArquivo);
-  BindField(L"NGauge1", &NGauge1);
-  BindField(L"Timer1", &Timer1);
-  BindField(L"MsgDlg1", &MsgDlg1);
   LoadForm(L"TFrmDesinstalar");
 }
-
-void TFrmDesinstalar::FormCreate(ui::Component*) {
-  SetClientSize(580, 400);
-  NGauge1->SetPosition(0);
-  LabArquivo->SetCaption(L"");
-}
-
-void TFrmDesinstalar::FormShow(ui::Component*) { Timer1->SetEnabled(true); }
 
 void TFrmDesinstalar::FormCloseQuery(ui::Component*, bool& canClose) { canClose = !working_; }
 

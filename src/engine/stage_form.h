@@ -14,18 +14,19 @@ namespace qrl {
 class StageForm : public ui::Form {
  public:
   // Makes the component classes known to the form files first, then binds
-  // the shared fields and handlers; the form binds its own and loads itself.
+  // the shared handlers (the fields bind themselves); the form binds its own
+  // and loads itself.
   explicit StageForm(ui::Component* owner);
 
-  TQzPanel* PanCopiar = nullptr;
-  TQzPanel* PanBtn = nullptr;
-  ui::Label* LabInfo = nullptr;
-  ui::Label* LabAviso = nullptr;
-  ui::Image* ImgLogo = nullptr;
-  ui::Label* Label4 = nullptr;
-  ui::Button* BtnVoltar = nullptr;
-  ui::Button* BtnAvancar = nullptr;
-  ui::Button* BtnCancelar = nullptr;
+  QRL_FORM_FIELD(TQzPanel, PanCopiar);
+  QRL_FORM_FIELD(TQzPanel, PanBtn);
+  QRL_FORM_FIELD(ui::Label, LabInfo);
+  QRL_FORM_FIELD(ui::Label, LabAviso);
+  QRL_FORM_FIELD(ui::Image, ImgLogo);
+  QRL_FORM_FIELD(ui::Label, Label4);
+  QRL_FORM_FIELD(ui::Button, BtnVoltar);
+  QRL_FORM_FIELD(ui::Button, BtnAvancar);
+  QRL_FORM_FIELD(ui::Button, BtnCancelar);
 
  protected:
   virtual void FormCreate(ui::Component* sender) = 0;

@@ -74,7 +74,7 @@ void Report(const wchar_t* key, const std::vector<std::wstring>& values, TMsgDlg
   if (!ShowsBox(GetSetupState().Options, type)) return;
   std::vector<std::wstring> shown;
   for (const std::wstring& value : values) shown.push_back(AsBoxText(value));
-  TQzMsgDlg box(&ui::GetApplication());
+  TQzMsgDlg box(nullptr);  // this scope owns it
   box.SetText(FillPlaceholders(message, shown));
   box.SetMessageType(type);
   box.SetButtons(MsgButtons({mbOK}));

@@ -9,7 +9,25 @@
 namespace qrl {
 
 THookWindowProc::THookWindowProc(ui::Component* owner, ui::Control* control)
-    : ui::Component(owner), FControl(control), FOrgWindowProc(control->WindowProc) {}
+    : ui::Component(owner), FControl(control), FOrgWindowProc(control->WindowProc) {
+  control->FreeNotification(this);
+}
+
+THookWindowProc::~THookWindowProc() { Unhook(); }
+
+void THookWindowProc::Unhook() {
+  if (FControl && FControl->WindowProc == Method()) FControl->WindowProc = FOrgWindowProc;
+}
+
+void THookWindowProc::Notification(ui::Component* component, ui::Operation operation) {
+  ui::Component::Notification(component, operation);
+  if (operation != ui::Operation::Remove || component != FControl || !FControl) return;
+  // The control is going: its last messages reach its own method, and the
+  // hook goes first.
+  Unhook();
+  FControl = nullptr;
+  Release();  // nothing of this object may be touched after this
+}
 
 bool THookWindowProc::IsHooked(const ui::Control& control) {
   return control.WindowProc.Code == &ui::WndMethod::Invoke<THookWindowProc, &THookWindowProc::HookWndProc>;
@@ -65,10 +83,8 @@ void THookWindowProc::HandleMessage(ui::Message& msg) {
   FMsg = msg.Msg;
   switch (msg.Msg) {
     case WM_DESTROY:
-      if (!Destroying() && FControl && FControl->Destroying()) {
-        FControl->WindowProc = FOrgWindowProc;
-        delete this;  // nothing of this object may be touched after this
-      }
+      // A window recreated under the hook keeps it; a control that goes
+      // releases its hook before its window goes (see Notification).
       return;
     case BM_SETSTATE:
       if (FMouseOver || FPressed) PaintControl();

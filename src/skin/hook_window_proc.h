@@ -1,7 +1,10 @@
 // THookWindowProc: the object that sits in a skinned control's WindowProc.
 // It lets the control handle each message first, then repaints the control
 // with the painter of its kind after the messages that change its look, and
-// keeps the mouse and keyboard state the painters need.
+// keeps the mouse and keyboard state the painters need. It watches its
+// control: when the control goes, the hook gives the window method back and
+// releases itself; when the hook goes first (with the skin manager that owns
+// it), it gives the method back too.
 #pragma once
 
 #include <windows.h>
@@ -16,7 +19,10 @@ class THookWindowProc : public ui::Component {
  public:
   // Owned by the skin manager; does not hook by itself (see TQzSkinPlus).
   THookWindowProc(ui::Component* owner, ui::Control* control);
+  ~THookWindowProc() override;
   std::wstring_view ClassName() const override { return L"THookWindowProc"; }
+
+  void Notification(ui::Component* component, ui::Operation operation) override;
 
   // The control's window method while hooked.
   void HookWndProc(ui::Message& msg);
@@ -40,6 +46,10 @@ class THookWindowProc : public ui::Component {
   UINT FMsg = 0;
   ui::WndMethod FOrgWindowProc;
   bool FPressed = false;
+
+ private:
+  // Puts the control's own window method back, when this hook still holds it.
+  void Unhook();
 };
 
 }  // namespace qrl

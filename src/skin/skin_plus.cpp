@@ -21,10 +21,6 @@ namespace qrl {
 
 namespace {
 
-void Erase(std::vector<ui::Component*>& list, ui::Component* c) {
-  list.erase(std::remove(list.begin(), list.end(), c), list.end());
-}
-
 // A queued component that is (still) a form, or null.
 ui::Form* QueuedForm(ui::Component* c) {
   if (c->Destroying()) return nullptr;
@@ -46,8 +42,9 @@ TQzSkinPlus::~TQzSkinPlus() {
   ui::GetScreen().OnActiveFormChange = FOldNotifyFormChange;
   FFormList.clear();
   FFormMenuList.clear();
-  // The hooks are owned components: they go with this one. SkinColors keeps
-  // pointing at the scheme only while it lives.
+  // The hooks are owned components: they go with this one, each giving its
+  // control back its own window method. SkinColors keeps pointing at the
+  // scheme only while it lives.
   if (SkinColors == FColors.get()) SkinColors = nullptr;
   BeginDestroy();
   DestroyComponents();
@@ -73,13 +70,26 @@ void TQzSkinPlus::Notification(ui::Component* component, ui::Operation operation
     if (std::find(FFormList.begin(), FFormList.end(), component) == FFormList.end()) {
       FFormList.push_back(component);
       FFormMenuList.push_back(component);
+      // A queued entry is watched until it leaves both queues, whatever
+      // frees it meanwhile.
+      component->FreeNotification(this);
     }
   } else {
     // Always, active or not: an entry queued before the skin was turned off
     // and freed meanwhile would be set up after it is gone.
-    Erase(FFormList, component);
-    Erase(FFormMenuList, component);
+    std::erase(FFormList, component);
+    std::erase(FFormMenuList, component);
+    component->RemoveFreeNotification(this);
   }
+}
+
+void TQzSkinPlus::Unqueue(std::vector<ui::Component*>& queue, ui::Component* entry) {
+  auto it = std::find(queue.begin(), queue.end(), entry);
+  if (it == queue.end()) return;
+  queue.erase(it);
+  const bool queued = std::find(FFormList.begin(), FFormList.end(), entry) != FFormList.end() ||
+                      std::find(FFormMenuList.begin(), FFormMenuList.end(), entry) != FFormMenuList.end();
+  if (!queued) entry->RemoveFreeNotification(this);
 }
 
 void TQzSkinPlus::InitAllForms() {
@@ -101,8 +111,7 @@ void TQzSkinPlus::ScreenActiveFormChange(ui::Component* sender) {
       InitControls(form);
     }
     // The set-up may have changed the queue; drop exactly this entry.
-    auto it = std::find(FFormList.begin(), FFormList.end(), first);
-    if (it != FFormList.end()) FFormList.erase(it);
+    Unqueue(FFormList, first);
   }
 }
 
@@ -113,8 +122,7 @@ bool TQzSkinPlus::MainWindowHook(ui::Message&) {
       InitForm(form);
       InitMenus(form);
     }
-    auto it = std::find(FFormMenuList.begin(), FFormMenuList.end(), first);
-    if (it != FFormMenuList.end()) FFormMenuList.erase(it);
+    Unqueue(FFormMenuList, first);
   }
   return false;
 }

@@ -68,6 +68,8 @@ class TQzSkinPlus : public ui::Component {
   void InitAllForms();
   void ScreenActiveFormChange(ui::Component* sender);
   bool MainWindowHook(ui::Message& msg);
+  // Takes entry from the queue; unwatched once in neither queue.
+  void Unqueue(std::vector<ui::Component*>& queue, ui::Component* entry);
   void HookControl(ui::Control* control);
   // Installs the skin's handlers on the item and on all its sub-items.
   void HookMenuItem(ui::MenuItem* item);
@@ -78,7 +80,8 @@ class TQzSkinPlus : public ui::Component {
   std::intptr_t FSkipTag = 0;
   // Components as they were inserted; whether one is a form is decided when
   // it is taken from the queue (insertion is reported while it is still
-  // being constructed).
+  // being constructed). Each entry is watched (FreeNotification) while
+  // queued, so one freed meanwhile leaves the queues.
   std::vector<ui::Component*> FFormList;
   std::vector<ui::Component*> FFormMenuList;
   ui::NotifyEvent FOldNotifyFormChange;

@@ -93,10 +93,21 @@ void Application::UnhookMainWindow(HookMethod hook) {
 
 void Application::WakeMainWindow() { ::PostMessageW(Handle(), WM_NULL, 0, 0); }
 
-void Application::AddEventsListener(ApplicationEvents* events) { listeners_.push_back(events); }
+void Application::SetMainForm(Form* form) {
+  if (form == main_form_) return;
+  if (main_form_) main_form_->RemoveFreeNotification(this);
+  main_form_ = form;
+  if (form) form->FreeNotification(this);
+}
+
+void Application::AddEventsListener(ApplicationEvents* events) {
+  listeners_.push_back(events);
+  events->FreeNotification(this);
+}
 
 void Application::RemoveEventsListener(ApplicationEvents* events) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), events), listeners_.end());
+  events->RemoveFreeNotification(this);
 }
 
 HWND Application::FormOwnerWindow(const Form* form) {
@@ -109,7 +120,9 @@ HWND Application::FormOwnerWindow(const Form* form) {
 
 void Application::Notification(Component* component, Operation operation) {
   Component::Notification(component, operation);
-  if (operation == Operation::Remove && component == main_form_) main_form_ = nullptr;
+  if (operation != Operation::Remove) return;
+  if (component == main_form_) main_form_ = nullptr;
+  std::erase(listeners_, component);
 }
 
 bool Application::ProcessMessage(MSG& msg) {

@@ -42,11 +42,11 @@ class Application : public Component {
   template <class T>
   T* CreateForm() {
     T* form = new T(this);
-    if (!main_form_) main_form_ = form;
+    if (!main_form_) SetMainForm(form);
     return form;
   }
   Form* MainForm() const { return main_form_; }
-  void SetMainForm(Form* form) { main_form_ = form; }
+  void SetMainForm(Form* form);
 
   // Shows the main form and handles messages until Terminate.
   void Run();
@@ -72,6 +72,7 @@ class Application : public Component {
 
   // Every message taken from the queue, before dispatch.
   MessageEvent OnMessage;
+  // A listener stays until it goes (or is removed).
   void AddEventsListener(ApplicationEvents* events);
   void RemoveEventsListener(ApplicationEvents* events);
 
@@ -90,11 +91,11 @@ class Application : public Component {
   std::wstring title_;
   HICON icon_ = nullptr;
   bool main_form_on_task_bar_ = false;
-  Form* main_form_ = nullptr;
+  Form* main_form_ = nullptr;  // watched: see Component
   bool terminated_ = false;
   HWND handle_ = nullptr;
   std::vector<HookMethod> hooks_;
-  std::vector<ApplicationEvents*> listeners_;
+  std::vector<ApplicationEvents*> listeners_;  // watched: see Component
 };
 
 Application& GetApplication();

@@ -8,6 +8,7 @@ ApplicationEvents::ApplicationEvents(Component* owner) : Component(owner) {
   GetApplication().AddEventsListener(this);
 }
 
-ApplicationEvents::~ApplicationEvents() { GetApplication().RemoveEventsListener(this); }
+// The application hears of the end through its free notification.
+ApplicationEvents::~ApplicationEvents() = default;
 
 }  // namespace qrl::ui

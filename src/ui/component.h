@@ -3,6 +3,18 @@
 // component tells its owner, and every component passes such notifications on
 // to all the components it owns, so a component anywhere in the ownership
 // tree hears of every sibling created next to its ancestors.
+//
+// Lifetime: the one rule. A component dies through its owner, which frees
+// what it owns as it goes, or through its own Release. A component without an
+// owning component belongs to the code that made it (a scope, a unique_ptr)
+// as to an owner, and then has no other. Nothing else frees a component: a
+// parent control does not free its children (they leave it as it goes), and
+// no smart pointer holds a component that a component owns. Whoever keeps a
+// pointer to a component it does not own asks that component for
+// FreeNotification and drops the pointer when Notification(it,
+// Operation::Remove) arrives: while the component is destroyed, before what it
+// owns goes, whatever frees it. (The same Remove reaches the ownership tree when a component
+// leaves its owner.) Either side may go first; the link goes with it.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +64,20 @@ class Component {
   void InsertComponent(Component* component);
   void RemoveComponent(Component* component);
 
+  // Asks that watcher hear of this component's end: watcher->Notification(
+  // this, Operation::Remove) once its destruction has begun. Asking twice is asking
+  // once; RemoveFreeNotification takes the request back.
+  void FreeNotification(Component* watcher);
+  void RemoveFreeNotification(Component* watcher);
+
   // Called for insertions into and removals from this component or any of its
-  // owners; the default passes it on to every owned component.
+  // owners, and for the end of a component this one asked FreeNotification
+  // of; the default passes it on to every owned component.
   virtual void Notification(Component* component, Operation operation);
+
+  // Frees the component on its own, the one way besides its owner: here at
+  // once; a form waits for the messages pending for it (Form::Release).
+  virtual void Release();
 
   // Called after a form file was read into the component; clears csLoading.
   virtual void Loaded();
@@ -67,8 +90,9 @@ class Component {
   void SetLoadingState() { state_ |= csLoading; }
 
  protected:
-  // Sets csDestroying on this component and everything it owns. Destructors of
-  // classes that still need their own parts while children go call this first.
+  // Sets csDestroying on this component and everything it owns, and tells
+  // the watchers of this one (once). Destructors of classes that still need
+  // their own parts while children go call this first.
   void BeginDestroy();
   // Frees every owned component, last inserted first.
   void DestroyComponents();
@@ -77,9 +101,14 @@ class Component {
   void DetachFromOwner();
 
  private:
+  void MarkDestroying();
+  void TellWatchers();
+
   std::wstring name_;
   Component* owner_ = nullptr;
   std::vector<Component*> components_;
+  std::vector<Component*> watchers_;  // told of this one's end
+  std::vector<Component*> watched_;   // whose end this one is told of
   std::intptr_t tag_ = 0;
   ComponentStateSet state_ = 0;
 };

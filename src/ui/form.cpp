@@ -61,7 +61,6 @@ Form::~Form() {
     }
   }
   GetScreen().RemoveForm(this);
-  if (GetApplication().MainForm() == this) GetApplication().SetMainForm(nullptr);
   DetachFromOwner();
   DestroyComponents();
 }
@@ -104,40 +103,46 @@ void Form::SetBorderStyle(FormBorderStyle v) {
   RecreateWnd();
 }
 
+void Form::MakeWindowStyle(WindowStyle& s) const {
+  // A top-level window: none of a child control's styles.
+  s.Style = WS_CLIPCHILDREN;
+  s.ExStyle = 0;
+  switch (border_style_) {
+    case FormBorderStyle::None:
+      s.Style |= WS_POPUP;
+      break;
+    case FormBorderStyle::Single:
+      s.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+      break;
+    case FormBorderStyle::Dialog:
+      s.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+      s.ExStyle |= WS_EX_DLGMODALFRAME;
+      break;
+    case FormBorderStyle::Sizeable:
+      s.Style |= WS_OVERLAPPEDWINDOW;
+      break;
+  }
+  if (!Enabled()) s.Style |= WS_DISABLED;
+  const Application& app = GetApplication();
+  if (app.MainFormOnTaskBar() && app.MainForm() == this) s.ExStyle |= WS_EX_APPWINDOW;
+}
+
 void Form::MakeCreateParams(CreateParams& p) {
   CustomControl::MakeCreateParams(p);
   p.WinClassName = L"QrlForm";
   p.ClassStyle = CS_DBLCLKS;
-  p.Style = WS_CLIPCHILDREN;
-  p.ExStyle = 0;
-  switch (border_style_) {
-    case FormBorderStyle::None:
-      p.Style |= WS_POPUP;
-      break;
-    case FormBorderStyle::Single:
-      p.Style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-      break;
-    case FormBorderStyle::Dialog:
-      p.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-      p.ExStyle |= WS_EX_DLGMODALFRAME;
-      break;
-    case FormBorderStyle::Sizeable:
-      p.Style |= WS_OVERLAPPEDWINDOW;
-      break;
-  }
-  if (!Enabled()) p.Style |= WS_DISABLED;
-  Application& app = GetApplication();
-  if (app.MainFormOnTaskBar() && app.MainForm() == this) p.ExStyle |= WS_EX_APPWINDOW;
-  p.WndParent = app.FormOwnerWindow(this);
+  // The owner window: the main form's (made now when it is not yet) or the
+  // application's.
+  p.WndParent = GetApplication().FormOwnerWindow(this);
 }
 
 RECT Form::ClientRect() const {
   if (HandleAllocated() || !menu_) return CustomControl::ClientRect();
   // Before the window exists the bar is counted as one row.
-  CreateParams p;
-  const_cast<Form*>(this)->MakeCreateParams(p);
+  WindowStyle s;
+  MakeWindowStyle(s);
   RECT frame{0, 0, 0, 0};
-  ::AdjustWindowRectEx(&frame, p.Style, TRUE, p.ExStyle);
+  ::AdjustWindowRectEx(&frame, s.Style, TRUE, s.ExStyle);
   return {0, 0, std::max(0L, Width() - (frame.right - frame.left)),
           std::max(0L, Height() - (frame.bottom - frame.top))};
 }
@@ -146,8 +151,12 @@ void Form::SetMenu(MainMenu* menu) {
   if (menu == menu_) return;
   // The client area keeps its size; the window grows or shrinks by the bar.
   const int cw = ClientWidth(), ch = ClientHeight();
-  if (menu_) menu_->SetWindowHandle(nullptr);
+  if (menu_) {
+    menu_->SetWindowHandle(nullptr);
+    menu_->RemoveFreeNotification(this);
+  }
   menu_ = menu;
+  if (menu_) menu_->FreeNotification(this);
   if (HandleAllocated()) {
     ::SetMenu(handle_, menu_ ? menu_->Handle() : nullptr);
     if (menu_) menu_->SetWindowHandle(handle_);
@@ -156,9 +165,6 @@ void Form::SetMenu(MainMenu* menu) {
 }
 
 void Form::SetClientSize(int width, int height) {
-  CreateParams p;
-  const_cast<Form*>(this)->MakeCreateParams(p);
-  RECT r{0, 0, width, height};
   if (HandleAllocated()) {
     RECT cr, wr;
     ::GetClientRect(handle_, &cr);
@@ -167,7 +173,10 @@ void Form::SetClientSize(int width, int height) {
               height + (wr.bottom - wr.top) - cr.bottom);
     return;
   }
-  ::AdjustWindowRectEx(&r, p.Style, menu_ != nullptr, p.ExStyle);
+  WindowStyle s;
+  MakeWindowStyle(s);
+  RECT r{0, 0, width, height};
+  ::AdjustWindowRectEx(&r, s.Style, menu_ != nullptr, s.ExStyle);
   SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }
 
@@ -226,7 +235,11 @@ void Form::BringToFront() {
 
 void Form::SetActiveControl(WinControl* control) {
   if (control == this) control = nullptr;
-  active_control_ = control;
+  if (control != active_control_) {
+    if (active_control_) active_control_->RemoveFreeNotification(this);
+    active_control_ = control;
+    if (control) control->FreeNotification(this);
+  }
   if (control && Visible() && handle_ && control->CanFocus() && !control->Focused())
     ::SetFocus(control->Handle());
 }
@@ -336,7 +349,7 @@ ModalResult Form::ShowModal() {
 
 void Form::Release() {
   if (handle_) ::PostMessageW(handle_, CM_RELEASE, 0, 0);
-  else delete this;
+  else CustomControl::Release();
 }
 
 void Form::Notification(Component* component, Operation operation) {
@@ -377,7 +390,7 @@ void Form::WndProc(Message& msg) {
       }
       return;
     case CM_RELEASE:
-      delete this;
+      CustomControl::Release();  // nothing of this form may be touched after this
       return;
     default:
       break;

@@ -8,10 +8,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "ui/custom_control.h"
+
+// Declares a field of a form class that reading the form file fills with the
+// component of the field's own name, so the name is written once:
+//   QRL_FORM_FIELD(ui::Button, BtnOk);
+// (the same as a null ui::Button* BtnOk bound with BindField(L"BtnOk", ...)).
+#define QRL_FORM_FIELD(Type, Name) Type* Name = BoundField<Type>(#Name, &Name)
 
 namespace qrl::ui {
 
@@ -69,6 +76,13 @@ class Form : public CustomControl {
   }
   // Fills the bound field named name; false when the type does not fit.
   bool AssignField(std::wstring_view name, Component* component);
+  // For QRL_FORM_FIELD: binds the field under its (ASCII) name and gives its
+  // first value, null.
+  template <class T>
+  T* BoundField(std::string_view name, T** field) {
+    BindField(std::wstring(name.begin(), name.end()), field);
+    return nullptr;
+  }
 
   FormBorderStyle BorderStyle() const { return border_style_; }
   void SetBorderStyle(FormBorderStyle v);
@@ -97,8 +111,9 @@ class Form : public CustomControl {
   // form it only sets ModalResult to Cancel; the modal loop does the rest.
   void Close();
   bool CloseQuery();
-  // Frees the form once the messages pending for it were handled.
-  void Release();
+  // Frees the form once the messages pending for it were handled (at once
+  // while it has no window).
+  void Release() override;
   // Brings the form to the front and activates it.
   void BringToFront();
 
@@ -121,6 +136,7 @@ class Form : public CustomControl {
   bool PreProcessKey(MSG& msg);
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void HandleDestroying() override;

@@ -36,9 +36,16 @@ WinControl::WinControl(Component* owner) : Control(owner) {}
 
 WinControl::~WinControl() {
   BeginDestroy();
-  // Children go with their parent, whoever owns them.
-  while (!controls_.empty()) delete controls_.back();
+  // Children leave with their windows; each dies through its own owner.
+  while (!controls_.empty()) LeaveWithParent(controls_.back());
   DestroyHandle();
+}
+
+void WinControl::LeaveWithParent(Control* child) {
+  // As SetParent(nullptr) does, without laying out a parent that is going.
+  auto* wc = dynamic_cast<WinControl*>(child);
+  if (wc && !dynamic_cast<Form*>(wc)) wc->DestroyHandle();
+  RemoveControl(child);
 }
 
 HWND WinControl::Handle() {
@@ -74,14 +81,21 @@ void WinControl::RegisterOwnClass(const CreateParams& params) {
   if (!::RegisterClassExW(&wc)) throw std::runtime_error("window class could not be registered");
 }
 
+void WinControl::MakeWindowStyle(WindowStyle& s) const {
+  s.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+  if (Visible()) s.Style |= WS_VISIBLE;
+  if (!Enabled()) s.Style |= WS_DISABLED;
+  if (tab_stop_) s.Style |= WS_TABSTOP;
+}
+
 void WinControl::MakeCreateParams(CreateParams& p) {
   p.WinClassName = L"QrlControl";
   p.OwnClass = true;
   p.Caption = text_;
-  p.Style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-  if (Visible()) p.Style |= WS_VISIBLE;
-  if (!Enabled()) p.Style |= WS_DISABLED;
-  if (tab_stop_) p.Style |= WS_TABSTOP;
+  WindowStyle style;
+  MakeWindowStyle(style);
+  p.Style = style.Style;
+  p.ExStyle = style.ExStyle;
   p.X = left_;
   p.Y = top_;
   p.Width = width_;
@@ -374,10 +388,11 @@ RECT WinControl::ClientRect() const {
     ::GetClientRect(handle_, &r);
     return r;
   }
-  CreateParams p;
-  const_cast<WinControl*>(this)->MakeCreateParams(p);
+  // Before the window exists: the frame its styles will give it.
+  WindowStyle s;
+  MakeWindowStyle(s);
   RECT frame{0, 0, 0, 0};
-  ::AdjustWindowRectEx(&frame, p.Style & ~(WS_CHILD | WS_VISIBLE), FALSE, p.ExStyle);
+  ::AdjustWindowRectEx(&frame, s.Style & ~(WS_CHILD | WS_VISIBLE), FALSE, s.ExStyle);
   return {0, 0, std::max(0L, width_ - (frame.right - frame.left)),
           std::max(0L, height_ - (frame.bottom - frame.top))};
 }

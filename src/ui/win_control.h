@@ -15,11 +15,19 @@
 
 namespace qrl::ui {
 
+// The styles a control's window is made with: computed from the control's
+// properties alone, so that queries (ClientRect) can use them before the
+// window exists without making anything.
+struct WindowStyle {
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+};
+
 struct CreateParams {
   std::wstring WinClassName;  // window class: a standard one or one of ours
   std::wstring Caption;
-  DWORD Style = 0;
-  DWORD ExStyle = 0;
+  DWORD Style = 0;    // from MakeWindowStyle
+  DWORD ExStyle = 0;  // from MakeWindowStyle
   int X = 0, Y = 0, Width = 0, Height = 0;
   HWND WndParent = nullptr;
   // For our own classes: registered on first use with these settings.
@@ -96,6 +104,12 @@ class WinControl : public Control {
   static WinControl* FindControl(HWND wnd);
 
  protected:
+  // The window's styles; no side effects (a query calls it). Derived classes
+  // add theirs to what the base class gives.
+  virtual void MakeWindowStyle(WindowStyle& style) const;
+  // Everything the window is made with: class, caption, bounds, parent and
+  // the styles above. Called only to make the window: it may load the
+  // library of a window class or need the owner's window.
   virtual void MakeCreateParams(CreateParams& params);
   virtual void CreateWnd();
   virtual void DestroyWnd();
@@ -128,6 +142,8 @@ class WinControl : public Control {
 
  private:
   void UpdateBoundsFromWindow();
+  // A child leaves this control, which is being destroyed.
+  void LeaveWithParent(Control* child);
   bool ReflectToChild(Message& msg);
   void MouseForGraphic(Message& msg);
 

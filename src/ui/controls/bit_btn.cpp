@@ -12,9 +12,9 @@ BitBtn::BitBtn(Component* owner) : Button(owner), glyph_(std::make_unique<ui::Bi
 
 BitBtn::~BitBtn() = default;
 
-void BitBtn::MakeCreateParams(CreateParams& params) {
-  ButtonControl::MakeCreateParams(params);
-  params.Style |= BS_OWNERDRAW;
+void BitBtn::MakeWindowStyle(WindowStyle& style) const {
+  ButtonControl::MakeWindowStyle(style);
+  style.Style |= BS_OWNERDRAW;
 }
 
 void BitBtn::SetGlyph(const ui::Bitmap& glyph) {

@@ -59,7 +59,7 @@ class BitBtn : public Button {
   void WndProc(Message& msg) override;
 
  protected:
-  void MakeCreateParams(CreateParams& params) override;
+  void MakeWindowStyle(WindowStyle& style) const override;
   void EnabledChanged() override;
 
  private:

@@ -6,9 +6,9 @@ namespace qrl::ui {
 
 Button::Button(Component* owner) : ButtonControl(owner) { SetBounds(0, 0, 75, 25); }
 
-void Button::MakeCreateParams(CreateParams& params) {
-  ButtonControl::MakeCreateParams(params);
-  params.Style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+void Button::MakeWindowStyle(WindowStyle& style) const {
+  ButtonControl::MakeWindowStyle(style);
+  style.Style |= default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
 }
 
 void Button::SetDefault(bool v) {

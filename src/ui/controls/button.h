@@ -22,7 +22,7 @@ class Button : public ButtonControl {
   void WndProc(Message& msg) override;
 
  protected:
-  void MakeCreateParams(CreateParams& params) override;
+  void MakeWindowStyle(WindowStyle& style) const override;
 
  private:
   bool default_ = false;

@@ -4,11 +4,15 @@ namespace qrl::ui {
 
 ButtonControl::ButtonControl(Component* owner) : WinControl(owner) { SetTabStop(true); }
 
+void ButtonControl::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+}
+
 void ButtonControl::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"BUTTON";
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
 }
 
 void ButtonControl::WndProc(Message& msg) {

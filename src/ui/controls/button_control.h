@@ -14,6 +14,7 @@ class ButtonControl : public WinControl {
   void WndProc(Message& msg) override;
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
 };
 

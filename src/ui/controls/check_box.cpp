@@ -4,12 +4,12 @@ namespace qrl::ui {
 
 CheckBox::CheckBox(Component* owner) : ButtonControl(owner) { SetBounds(0, 0, 97, 17); }
 
-void CheckBox::MakeCreateParams(CreateParams& params) {
-  ButtonControl::MakeCreateParams(params);
+void CheckBox::MakeWindowStyle(WindowStyle& style) const {
+  ButtonControl::MakeWindowStyle(style);
   // The state is ours; the window only shows it.
-  params.Style |= BS_3STATE;
-  if (alignment_ == ui::Alignment::LeftJustify) params.Style |= BS_LEFTTEXT;
-  if (word_wrap_) params.Style |= BS_MULTILINE;
+  style.Style |= BS_3STATE;
+  if (alignment_ == ui::Alignment::LeftJustify) style.Style |= BS_LEFTTEXT;
+  if (word_wrap_) style.Style |= BS_MULTILINE;
 }
 
 void CheckBox::HandleCreated() {

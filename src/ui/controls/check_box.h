@@ -34,7 +34,7 @@ class CheckBox : public ButtonControl {
   void WndProc(Message& msg) override;
 
  protected:
-  void MakeCreateParams(CreateParams& params) override;
+  void MakeWindowStyle(WindowStyle& style) const override;
   void HandleCreated() override;
 
  private:

@@ -8,14 +8,18 @@ Edit::Edit(Component* owner) : WinControl(owner) {
   SetColor(0xFF000005);  // window background
 }
 
+void Edit::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+  style.Style |= ES_AUTOHSCROLL | ES_LEFT;
+  if (read_only_) style.Style |= ES_READONLY;
+  if (border_ == EditBorder::Single) style.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void Edit::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"EDIT";
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
-  params.Style |= ES_AUTOHSCROLL | ES_LEFT;
-  if (read_only_) params.Style |= ES_READONLY;
-  if (border_ == EditBorder::Single) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void Edit::HandleCreated() {

@@ -24,6 +24,7 @@ class Edit : public WinControl {
   void WndProc(Message& msg) override;
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   virtual void Change();

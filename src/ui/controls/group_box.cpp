@@ -4,11 +4,15 @@ namespace qrl::ui {
 
 GroupBox::GroupBox(Component* owner) : WinControl(owner) { SetParentColor(true); }
 
+void GroupBox::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style |= BS_GROUPBOX;
+}
+
 void GroupBox::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"BUTTON";
   params.OwnClass = false;
-  params.Style |= BS_GROUPBOX;
 }
 
 void GroupBox::WndProc(Message& msg) {

@@ -117,6 +117,13 @@ void Label::Loaded() {
   AdjustBounds();
 }
 
+void Label::SetFocusControl(WinControl* c) {
+  if (c == focus_control_) return;
+  if (focus_control_) focus_control_->RemoveFreeNotification(this);
+  focus_control_ = c;
+  if (c) c->FreeNotification(this);
+}
+
 void Label::Notification(Component* component, Operation operation) {
   GraphicControl::Notification(component, operation);
   if (operation == Operation::Remove && component == focus_control_) focus_control_ = nullptr;

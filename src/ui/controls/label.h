@@ -27,7 +27,7 @@ class Label : public GraphicControl {
   void SetShowAccelChar(bool v);
   // The control its accelerator focuses.
   WinControl* FocusControl() const { return focus_control_; }
-  void SetFocusControl(WinControl* c) { focus_control_ = c; }
+  void SetFocusControl(WinControl* c);
 
   void WndProc(Message& msg) override;
   void Loaded() override;

@@ -105,15 +105,19 @@ void ListControl::DrawItemMessage(const DRAWITEMSTRUCT& dis) {
 
 CustomListBox::CustomListBox(Component* owner) : ListControl(owner) { SetBounds(0, 0, 121, 97); }
 
+void CustomListBox::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+  style.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+  style.ExStyle |= WS_EX_CLIENTEDGE;
+  if (OwnerDrawn()) style.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+  if (columns_ > 0) style.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
+}
+
 void CustomListBox::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"LISTBOX";
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
-  params.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
-  params.ExStyle |= WS_EX_CLIENTEDGE;
-  if (OwnerDrawn()) params.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
-  if (columns_ > 0) params.Style |= LBS_MULTICOLUMN | WS_HSCROLL;
 }
 
 void CustomListBox::HandleCreated() {
@@ -193,18 +197,22 @@ void CustomListBox::WndProc(Message& msg) {
 
 CustomComboBox::CustomComboBox(Component* owner) : ListControl(owner) { SetBounds(0, 0, 145, 21); }
 
+void CustomComboBox::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+  style.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
+  switch (style_) {
+    case ComboStyle::DropDown: style.Style |= CBS_DROPDOWN; break;
+    case ComboStyle::Simple: style.Style |= CBS_SIMPLE; break;
+    case ComboStyle::DropDownList: style.Style |= CBS_DROPDOWNLIST; break;
+    case ComboStyle::OwnerDrawFixed: style.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; break;
+  }
+}
+
 void CustomComboBox::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"COMBOBOX";
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
-  params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
-  switch (style_) {
-    case ComboStyle::DropDown: params.Style |= CBS_DROPDOWN; break;
-    case ComboStyle::Simple: params.Style |= CBS_SIMPLE; break;
-    case ComboStyle::DropDownList: params.Style |= CBS_DROPDOWNLIST; break;
-    case ComboStyle::OwnerDrawFixed: params.Style |= CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS; break;
-  }
   // The drop-down list needs room: the window's height includes it.
   params.Height = height_ + 8 * 16;
 }

@@ -100,6 +100,7 @@ class CustomListBox : public ListControl {
   UINT MsgGetCurSel() const override { return LB_GETCURSEL; }
   UINT MsgSetCurSel() const override { return LB_SETCURSEL; }
   void ApplyItemHeight() override;
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void BoundsChanged() override;
@@ -139,6 +140,7 @@ class CustomComboBox : public ListControl {
   UINT MsgGetCurSel() const override { return CB_GETCURSEL; }
   UINT MsgSetCurSel() const override { return CB_SETCURSEL; }
   void ApplyItemHeight() override;
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
 
  private:

@@ -6,13 +6,13 @@ namespace qrl::ui {
 
 Memo::Memo(Component* owner) : Edit(owner) { SetBounds(0, 0, 185, 89); }
 
-void Memo::MakeCreateParams(CreateParams& params) {
-  Edit::MakeCreateParams(params);
-  params.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
-  params.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-  if (!word_wrap_) params.Style |= ES_AUTOHSCROLL;
-  if (scroll_bars_ == ScrollStyle::Horizontal || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_HSCROLL;
-  if (scroll_bars_ == ScrollStyle::Vertical || scroll_bars_ == ScrollStyle::Both) params.Style |= WS_VSCROLL;
+void Memo::MakeWindowStyle(WindowStyle& style) const {
+  Edit::MakeWindowStyle(style);
+  style.Style &= ~static_cast<DWORD>(ES_AUTOHSCROLL);
+  style.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  if (!word_wrap_) style.Style |= ES_AUTOHSCROLL;
+  if (scroll_bars_ == ScrollStyle::Horizontal || scroll_bars_ == ScrollStyle::Both) style.Style |= WS_HSCROLL;
+  if (scroll_bars_ == ScrollStyle::Vertical || scroll_bars_ == ScrollStyle::Both) style.Style |= WS_VSCROLL;
 }
 
 std::wstring Memo::NormalizeText(const std::wstring& text) const { return WithCrLfBreaks(text); }

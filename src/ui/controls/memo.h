@@ -25,7 +25,7 @@ class Memo : public Edit {
   int TopLine();
 
  protected:
-  void MakeCreateParams(CreateParams& params) override;
+  void MakeWindowStyle(WindowStyle& style) const override;
   std::wstring NormalizeText(const std::wstring& text) const override;
 
  private:

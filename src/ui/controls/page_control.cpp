@@ -84,20 +84,24 @@ PageControl::~PageControl() {
   active_ = nullptr;
 }
 
+void PageControl::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style |= WS_CLIPCHILDREN;
+  if (style_ == TabStyle::Buttons) style.Style |= TCS_BUTTONS;
+  if (style_ == TabStyle::FlatButtons) style.Style |= TCS_BUTTONS | TCS_FLATBUTTONS;
+  switch (tab_position_) {
+    case ui::TabPosition::Bottom: style.Style |= TCS_BOTTOM; break;
+    case ui::TabPosition::Left: style.Style |= TCS_VERTICAL | TCS_MULTILINE; break;
+    case ui::TabPosition::Right: style.Style |= TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE; break;
+    case ui::TabPosition::Top: break;
+  }
+}
+
 void PageControl::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.CommonControlClasses = ICC_TAB_CLASSES;
   params.WinClassName = WC_TABCONTROLW;
   params.OwnClass = false;
-  params.Style |= WS_CLIPCHILDREN;
-  if (style_ == TabStyle::Buttons) params.Style |= TCS_BUTTONS;
-  if (style_ == TabStyle::FlatButtons) params.Style |= TCS_BUTTONS | TCS_FLATBUTTONS;
-  switch (tab_position_) {
-    case ui::TabPosition::Bottom: params.Style |= TCS_BOTTOM; break;
-    case ui::TabPosition::Left: params.Style |= TCS_VERTICAL | TCS_MULTILINE; break;
-    case ui::TabPosition::Right: params.Style |= TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE; break;
-    case ui::TabPosition::Top: break;
-  }
 }
 
 void PageControl::HandleCreated() {

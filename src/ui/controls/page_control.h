@@ -80,6 +80,7 @@ class PageControl : public WinControl {
   void Loaded() override;
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void AlignControls(RECT& rect) override;

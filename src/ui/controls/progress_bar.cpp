@@ -8,12 +8,16 @@ namespace qrl::ui {
 
 ProgressBar::ProgressBar(Component* owner) : WinControl(owner) { SetBounds(0, 0, 150, 16); }
 
+void ProgressBar::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+}
+
 void ProgressBar::MakeCreateParams(CreateParams& params) {
   WinControl::MakeCreateParams(params);
   params.CommonControlClasses = ICC_PROGRESS_CLASS;
   params.WinClassName = PROGRESS_CLASSW;
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
 }
 
 void ProgressBar::HandleCreated() {

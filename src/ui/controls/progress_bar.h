@@ -28,6 +28,7 @@ class ProgressBar : public WinControl {
   void SetBarColor(Color c);
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void ColorChanged() override;

@@ -37,16 +37,21 @@ RichEdit::RichEdit(Component* owner) : WinControl(owner) {
   SetColor(clWindow);
 }
 
+void RichEdit::MakeWindowStyle(WindowStyle& style) const {
+  WinControl::MakeWindowStyle(style);
+  style.Style &= ~WS_CLIPCHILDREN;
+  style.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ScrollStyleBits(scroll_bars_);
+  if (!word_wrap_) style.Style |= ES_AUTOHSCROLL;
+  if (read_only_) style.Style |= ES_READONLY;
+  if (border_ == EditBorder::Single) style.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
 void RichEdit::MakeCreateParams(CreateParams& params) {
+  // The class is the library's: loaded when the first window is made.
   LoadRichEditLibrary();
   WinControl::MakeCreateParams(params);
   params.WinClassName = L"RICHEDIT50W";
   params.OwnClass = false;
-  params.Style &= ~WS_CLIPCHILDREN;
-  params.Style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ScrollStyleBits(scroll_bars_);
-  if (!word_wrap_) params.Style |= ES_AUTOHSCROLL;
-  if (read_only_) params.Style |= ES_READONLY;
-  if (border_ == EditBorder::Single) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void RichEdit::HandleCreated() {

@@ -71,6 +71,7 @@ class RichEdit : public WinControl {
   void WndProc(Message& msg) override;
 
  protected:
+  void MakeWindowStyle(WindowStyle& style) const override;
   void MakeCreateParams(CreateParams& params) override;
   void HandleCreated() override;
   void ColorChanged() override;

@@ -38,7 +38,20 @@ class MsgDlgTest : public ::testing::Test {
     ui::GetApplication().ResetTerminated();
     dlg = std::make_unique<TQzMsgDlg>(nullptr);
   }
-  void TearDown() override { ui::GetApplication().ResetTerminated(); }
+  void TearDown() override {
+    // The boxes built are the application's; each ends through its release.
+    for (ui::Form* box : built) box->Release();
+    built.clear();
+    ui::GetApplication().ProcessMessages();
+    ui::GetApplication().ResetTerminated();
+  }
+
+  // Builds a box from the component's properties; it goes when the test ends.
+  ui::Form* Build() {
+    ui::Form* box = dlg->CreateDialogForm();
+    built.push_back(box);
+    return box;
+  }
 
   template <class T>
   static T* Find(ui::Form& box, const wchar_t* name) {
@@ -80,6 +93,7 @@ class MsgDlgTest : public ::testing::Test {
   }
 
   std::unique_ptr<TQzMsgDlg> dlg;
+  std::vector<ui::Form*> built;
 };
 
 }  // namespace qrl::test

@@ -35,13 +35,13 @@ TEST_F(MsgDlgLayoutTest, TitlesByType) {
                                                            {mtConfirmation, L"Confirmação"}};
   for (auto [type, title] : titles) {
     dlg->SetMessageType(type);
-    EXPECT_EQ(dlg->CreateDialogForm()->Caption(), title);
+    EXPECT_EQ(Build()->Caption(), title);
   }
   ui::GetApplication().SetTitle(L"Instalação QRL");
   dlg->SetMessageType(mtCustom);
-  EXPECT_EQ(dlg->CreateDialogForm()->Caption(), L"Instalação QRL");
+  EXPECT_EQ(Build()->Caption(), L"Instalação QRL");
   dlg->SetTitle(L"Próprio");
-  EXPECT_EQ(dlg->CreateDialogForm()->Caption(), L"Próprio");
+  EXPECT_EQ(Build()->Caption(), L"Próprio");
 }
 
 // A one-line text 16 pixels high under the defaults starts at 14 + (32 - 16)
@@ -51,7 +51,7 @@ TEST_F(MsgDlgLayoutTest, TextCentresOnTheIconRow) {
   int found = 0;
   for (int h = -9; h >= -16 && !found; --h) {
     dlg->MessageFont().SetHeight(h);
-    auto box = dlg->CreateDialogForm();
+    auto box = Build();
     auto* panel = Find<ui::Panel>(*box, L"MessagePanel");
     ASSERT_NE(panel, nullptr);
     if (panel->Height() != 16) continue;
@@ -67,7 +67,7 @@ TEST_F(MsgDlgLayoutTest, TextCentresOnTheIconRow) {
 
   // Taller than the icon: the text starts at the margin.
   dlg->SetText(L"um|dois|três|quatro");
-  auto box = dlg->CreateDialogForm();
+  auto box = Build();
   auto* panel = Find<ui::Panel>(*box, L"MessagePanel");
   ASSERT_GT(panel->Height(), 32);
   EXPECT_EQ(panel->Top(), 14);
@@ -75,7 +75,7 @@ TEST_F(MsgDlgLayoutTest, TextCentresOnTheIconRow) {
   // Without the icon: two margins from the left, one from the top.
   dlg->SetShowIcon(false);
   dlg->SetText(L"Texto");
-  box = dlg->CreateDialogForm();
+  box = Build();
   panel = Find<ui::Panel>(*box, L"MessagePanel");
   EXPECT_EQ(panel->Left(), 28);
   EXPECT_EQ(panel->Top(), 14);
@@ -84,16 +84,16 @@ TEST_F(MsgDlgLayoutTest, TextCentresOnTheIconRow) {
 
 TEST_F(MsgDlgLayoutTest, LinesSplitAtTheSeparatorAndTheBlockIsMeasured) {
   dlg->SetText(L"A");
-  auto one = dlg->CreateDialogForm();
+  auto one = Build();
   const int oneHeight = Find<ui::Panel>(*one, L"MessagePanel")->Height();
   dlg->SetText(L"A|B");
-  auto two = dlg->CreateDialogForm();
+  auto two = Build();
   EXPECT_EQ(Find<ui::Panel>(*two, L"MessagePanel")->Height(), 2 * oneHeight);
   dlg->SetText(L"");
-  auto empty = dlg->CreateDialogForm();
+  auto empty = Build();
   EXPECT_EQ(Find<ui::Panel>(*empty, L"MessagePanel")->Width(), 4) << "an empty text is 4 wide";
   dlg->SetText(L"uma linha bem mais comprida|x");
-  auto wide = dlg->CreateDialogForm();
+  auto wide = Build();
   EXPECT_GT(Find<ui::Panel>(*wide, L"MessagePanel")->Width(), Find<ui::Panel>(*two, L"MessagePanel")->Width() + 60)
       << "the widest line sets the width";
 }
@@ -104,7 +104,7 @@ TEST_F(MsgDlgLayoutTest, OneButtonCentredInA300WideBox) {
   dlg->SetBtnWidth(85);
   auto build = [&](int xs, int ls) {
     dlg->SetText(std::wstring(xs, L'x') + std::wstring(ls, L'l'));
-    return dlg->CreateDialogForm();
+    return Build();
   };
   // The most x's that still fit in 300 (the width grows with the text), then
   // narrow l's to reach 300 exactly.
@@ -114,18 +114,18 @@ TEST_F(MsgDlgLayoutTest, OneButtonCentredInA300WideBox) {
     if (build(mid, 0)->ClientWidth() <= 300) lo = mid;
     else hi = mid - 1;
   }
-  std::unique_ptr<ui::Form> box;
+  ui::Form* box = nullptr;
   for (int a = lo; a >= lo - 2 && a > 0 && !box; --a) {
     for (int b = 0; b < 10; ++b) {
-      auto candidate = build(a, b);
+      ui::Form* candidate = build(a, b);
       if (candidate->ClientWidth() == 300) {
-        box = std::move(candidate);
+        box = candidate;
         break;
       }
       if (candidate->ClientWidth() > 300) break;
     }
   }
-  ASSERT_TRUE(box) << "no text gave a 300-wide box";
+  ASSERT_NE(box, nullptr) << "no text gave a 300-wide box";
   auto buttons = ButtonsLeftToRight(*box);
   ASSERT_EQ(buttons.size(), 1u);
   EXPECT_EQ(buttons[0]->Left(), 107);
@@ -141,7 +141,7 @@ TEST_F(MsgDlgLayoutTest, ButtonsThatDoNotFitStartAtTheMarginAndWidenTheBox) {
   dlg->SetText(L"x");
   dlg->SetBtnWidth(85);
   dlg->SetButtons(MsgButtons({mbYes, mbNo, mbCancel}));
-  auto box = dlg->CreateDialogForm();
+  auto box = Build();
   auto buttons = ButtonsLeftToRight(*box);
   ASSERT_EQ(buttons.size(), 3u);
   EXPECT_EQ(buttons[0]->Left(), 14);
@@ -155,7 +155,7 @@ TEST_F(MsgDlgLayoutTest, ButtonsInOrdinalOrderWithCaptionsAndResults) {
   dlg->SetButtons(0x0FFF);
   dlg->SetShowGlyph(false);
   dlg->SetDefaultButton(mbRetry);
-  auto box = dlg->CreateDialogForm();
+  auto box = Build();
   auto buttons = ButtonsLeftToRight(*box);
   struct Expected {
     const wchar_t* caption;
@@ -176,7 +176,7 @@ TEST_F(MsgDlgLayoutTest, ButtonsInOrdinalOrderWithCaptionsAndResults) {
 
   // Only the chosen ones, still in ordinal order.
   dlg->SetButtons(MsgButtons({mbCancel, mbYes}));
-  box = dlg->CreateDialogForm();
+  box = Build();
   buttons = ButtonsLeftToRight(*box);
   ASSERT_EQ(buttons.size(), 2u);
   EXPECT_EQ(buttons[0]->Caption(), L"&Sim");
@@ -222,7 +222,7 @@ TEST_F(MsgDlgLayoutTest, TagsStyleTheTextAndNeverShow) {
   for (const Case& c : cases) {
     dlg->SetText(c.text);
     dlg->SetLineSeparator(c.separator);
-    auto box = dlg->CreateDialogForm();
+    auto box = Build();
     auto* edit = Find<ui::RichEdit>(*box, L"Message");
     ASSERT_NE(edit, nullptr);
     std::wstring shown = edit->Text();

@@ -145,6 +145,42 @@ TEST_F(MsgDlgRunTest, ComponentFreedWhileATimedBoxCountsDown) {
   EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(wnd); }, 2500)) << "the box ends on its own";
 }
 
+// The box watches its component; the component's form may go first, by its
+// own release, and the box still counts down and releases itself.
+TEST_F(MsgDlgRunTest, FormReleasedWhileATimedBoxOfItsComponentCountsDown) {
+  auto* form = new ui::Form(&ui::GetApplication());
+  auto* onForm = new TQzMsgDlg(form);
+  ui::Form* box = nullptr;
+  onForm->OnShow = [&](ui::Component* s) { box = dynamic_cast<ui::Form*>(s); };
+  EXPECT_EQ(onForm->MsgTime(L"Ainda aqui", 2), 0);
+  ASSERT_NE(box, nullptr);
+  const HWND boxWindow = box->Handle();
+  const HWND formWindow = form->Handle();
+  form->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(formWindow); }, 1500)) << "the form goes";
+  EXPECT_TRUE(::IsWindowVisible(boxWindow)) << "the box counts on without its component";
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(boxWindow); }, 3500)) << "and ends on its own";
+}
+
+// A modal box is released once answered; the component is free to show a
+// timed box at once, which the earlier box's end does not stop.
+TEST_F(MsgDlgRunTest, AnsweredBoxGoesByItsReleaseWithoutEndingATimedOne) {
+  ui::Form* modal = nullptr;
+  EXPECT_EQ(Drive([&] { return dlg->MsgInformation(L"Pronto."); },
+                  [&](ui::Form& b) {
+                    modal = &b;
+                    Click(b, L"OK");
+                  }),
+            1);
+  ASSERT_NE(modal, nullptr);
+  const HWND modalWindow = modal->Handle();
+  EXPECT_FALSE(::IsWindowVisible(modalWindow));
+  EXPECT_EQ(dlg->MsgTime(L"Copiando...", 1), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(modalWindow); }, 1000)) << "released";
+  EXPECT_TRUE(dlg->TimerMsg()) << "the timed box still counts";
+  EXPECT_TRUE(PumpUntil([&] { return !dlg->TimerMsg(); }, 2500));
+}
+
 // The shown box as it is on the screen.
 std::unique_ptr<ui::Bitmap> Capture(ui::Form& box) {
   RECT r;

@@ -195,6 +195,36 @@ TEST_F(SkinHookTest, DestroyingAControlFreesItsHookRecreatingItsWindowKeepsIt) {
   EXPECT_TRUE(original.Code != nullptr);
 }
 
+// A hook watches its control: it goes with the control even when the control
+// never had a window (so no WM_DESTROY ever passed the hook).
+TEST_F(SkinHookTest, AControlThatGoesWithoutAWindowFreesItsHookToo) {
+  Button* b = AddButton(form, 10);
+  skin->InitControls(form);
+  ASSERT_FALSE(b->HandleAllocated());
+  ASSERT_NE(HookOf(*b), nullptr);
+  ASSERT_EQ(HookCount(), 1);
+  delete b;
+  EXPECT_EQ(HookCount(), 0);
+}
+
+// The hooks are the skin's: a skin that goes first gives every control its
+// own window method back, and the controls go on working unskinned.
+TEST_F(SkinHookTest, ASkinThatGoesFirstGivesEveryControlItsWindowMethodBack) {
+  Button* b = AddButton(form, 10);
+  ShowSkinned();
+  THookWindowProc* hook = HookOf(*b);
+  ASSERT_NE(hook, nullptr);
+  const ui::WndMethod original = hook->FOrgWindowProc;
+  delete skin;
+  skin = nullptr;
+  EXPECT_TRUE(b->WindowProc == original);
+  EXPECT_EQ(HookOf(*b), nullptr);
+  b->RecreateWnd();
+  Settle();
+  EXPECT_TRUE(::IsWindow(b->Handle()));
+  delete b;
+}
+
 bool Queued(const std::vector<ui::Component*>& queue, std::uintptr_t address) {
   for (ui::Component* c : queue)
     if (reinterpret_cast<std::uintptr_t>(c) == address) return true;

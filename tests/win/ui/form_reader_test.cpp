@@ -192,6 +192,28 @@ TEST_F(FormFileTest, FieldOfTheWrongTypeIsRejected) {
   EXPECT_EQ(edit, nullptr);
 }
 
+// Fields declared with QRL_FORM_FIELD bind themselves under their own names.
+class DeclaredFields : public Form {
+ public:
+  using Form::Form;
+  QRL_FORM_FIELD(Button, BtnOk);
+  QRL_FORM_FIELD(Edit, EdtPath);
+};
+
+TEST_F(FormFileTest, FieldsDeclaredWithTheirNameAreFilled) {
+  DeclaredFields f(nullptr);
+  EXPECT_EQ(f.BtnOk, nullptr);
+  EXPECT_EQ(f.EdtPath, nullptr);
+  ReadFormText(f, L"object F: TForm\n  object BtnOk: TButton\n  end\n  object edtpath: TEdit\n  end\nend\n");
+  ASSERT_NE(f.BtnOk, nullptr);
+  EXPECT_EQ(f.BtnOk, f.FindComponent(L"BtnOk"));
+  EXPECT_EQ(f.EdtPath, f.FindComponent(L"EdtPath")) << "names match ignoring case";
+
+  DeclaredFields wrong(nullptr);
+  EXPECT_THROW(ReadFormText(wrong, L"object F: TForm\n  object BtnOk: TEdit\n  end\nend\n"), FormFileError);
+  EXPECT_EQ(wrong.BtnOk, nullptr);
+}
+
 TEST_F(FormFileTest, ReferencesMayPointForward) {
   Form f(nullptr);
   ReadFormText(f, LR"(object F: TForm
