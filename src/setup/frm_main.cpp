@@ -275,7 +275,9 @@ void TFrmMain::ListBoxCompsClickCheck(ui::Component*) {
 
 void TFrmMain::BtnAlterarClick(ui::Component*) {
   SetupState& state = GetSetupState();
-  if (!FrmSelDir) return;
+  // Made when first asked for, and kept, like every form, until the end:
+  // making it lists the drives.
+  if (!FrmSelDir) FrmSelDir = ui::GetApplication().CreateForm<TFrmSelDir>();
   if (!state.InstallDir.empty()) FrmSelDir->Prepare(state.InstallDir);
   if (FrmSelDir->ShowModal() != ui::mrOk) return;
   state.InstallDir = FrmSelDir->EdtCaminho->Text();
