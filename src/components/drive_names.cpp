@@ -1,15 +1,44 @@
 #include "components/drive_names.h"
 
 #include <cwctype>
-#include <mutex>
 #include <utility>
 
 namespace qrl {
 
+namespace {
+
+// A critical section: the standard mutex would bring the library's error
+// categories (and FormatMessageA) into the program for what cannot fail here.
+class Lock {
+ public:
+  Lock() { ::InitializeCriticalSection(&section_); }
+  ~Lock() { ::DeleteCriticalSection(&section_); }
+  Lock(const Lock&) = delete;
+  Lock& operator=(const Lock&) = delete;
+  void lock() { ::EnterCriticalSection(&section_); }
+  void unlock() { ::LeaveCriticalSection(&section_); }
+
+ private:
+  CRITICAL_SECTION section_;
+};
+
+class Hold {
+ public:
+  explicit Hold(Lock& lock) : lock_(lock) { lock_.lock(); }
+  ~Hold() { lock_.unlock(); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+
+ private:
+  Lock& lock_;
+};
+
+}  // namespace
+
 // What a query's thread shares with the window's: the answers and whom to
 // tell. A thread keeps it alive for as long as its drive makes it wait.
 struct DriveNames::Shared {
-  std::mutex lock;
+  Lock lock;
   HWND window = nullptr;
   std::array<std::optional<ui::ShellDriveInfo>, 26> answers;
 };
@@ -19,7 +48,7 @@ DriveNames::DriveNames() : shared_(std::make_shared<Shared>()) {}
 DriveNames::~DriveNames() { SetWindow(nullptr); }
 
 void DriveNames::SetWindow(HWND window) {
-  const std::lock_guard<std::mutex> hold(shared_->lock);
+  const Hold hold(shared_->lock);
   shared_->window = window;
 }
 
@@ -39,7 +68,7 @@ const ui::ShellDriveInfo* DriveNames::Lookup(wchar_t letter, UINT kind) {
       AskOnThread(letter);
       return nullptr;
     case State::Waiting: {
-      const std::lock_guard<std::mutex> hold(shared_->lock);
+      const Hold hold(shared_->lock);
       auto& answer = shared_->answers[static_cast<size_t>(i)];
       if (!answer) return nullptr;
       entry.info = std::move(*answer);
@@ -59,7 +88,7 @@ DWORD WINAPI DriveNames::Ask(void* parameter) {
   const std::unique_ptr<Job> job(static_cast<Job*>(parameter));
   ui::ShellDriveInfo info = ui::ShellInfoOfDrive(job->letter);
   Shared& shared = *job->shared;
-  const std::lock_guard<std::mutex> hold(shared.lock);
+  const Hold hold(shared.lock);
   shared.answers[static_cast<size_t>(std::towlower(job->letter) - L'a')] = std::move(info);
   // Posted under the lock: the window clears its handle here before it is
   // destroyed, so the message never reaches another window with its handle.
@@ -77,7 +106,7 @@ void DriveNames::AskOnThread(wchar_t letter) {
     return;
   }
   // No thread: the drive stays shown by its letter.
-  const std::lock_guard<std::mutex> hold(shared_->lock);
+  const Hold hold(shared_->lock);
   shared_->answers[static_cast<size_t>(std::towlower(letter) - L'a')] = ui::ShellDriveInfo{-1, {}};
 }
 
