@@ -107,7 +107,8 @@ void DriveNames::AskOnThread(wchar_t letter) {
   }
   // No thread: the drive stays shown by its letter.
   const Hold hold(shared_->lock);
-  shared_->answers[static_cast<size_t>(std::towlower(letter) - L'a')] = ui::ShellDriveInfo{-1, {}};
+  shared_->answers[static_cast<size_t>(std::towlower(letter) - L'a')] =
+      ui::ShellDriveInfo{-1, std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':'}};
 }
 
 }  // namespace qrl
