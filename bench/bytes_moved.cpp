@@ -20,6 +20,7 @@
 #include "core/copy_rules.h"
 #include "engine/copy_stage.h"
 #include "ui/file_io.h"
+#include "ui/handles.h"
 
 namespace {
 
@@ -80,6 +81,23 @@ struct Figure {
   std::vector<double> seconds;
 };
 
+// The archive copied out of the setup into a file of its own, for the steps
+// that read it as one (the setup itself reads it in place).
+bool WriteArchiveFile(const qrl::ArchiveLocation& at, const std::wstring& target) {
+  qrl::ui::UniqueFile in(::CreateFileW(at.file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!in || !at.size) return false;
+  qrl::ui::SafeFileWriter out(target);
+  std::vector<char> buffer(qrl::ui::kCopyBlockSize);
+  for (std::uint64_t done = 0; done < *at.size && out.ok();) {
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), *at.size - done));
+    if (!qrl::ui::ReadFileAt(in.get(), at.offset + done, buffer.data(), take)) return false;
+    out.Write(buffer.data(), take);
+    done += take;
+  }
+  return out.Commit();
+}
+
 void Print(const Figure& figure) { qrl::bench::PrintSeries(figure.name, figure.seconds, 4); }
 
 }  // namespace
@@ -136,15 +154,20 @@ int wmain(int argc, wchar_t** argv) {
     });
     FreshFolder(out);
     FreshFolder(work);
+    qrl::ArchiveLocation at;
     timed(unpack, [&] {
       try {
-        qrl::UnpackPayloadFrom(setup, work);
+        at = qrl::UnpackPayloadFrom(setup, work);
         return true;
       } catch (const qrl::PayloadError&) {
         return false;
       }
     });
     const std::wstring archive = work + L"\\comps.pkg";
+    if (!WriteArchiveFile(at, archive)) {
+      std::fprintf(stderr, "the archive could not be copied out of the setup\n");
+      return 1;
+    }
     timed(copyOne, [&] { return ::CopyFileW(archive.c_str(), (out + L"\\one.pkg").c_str(), FALSE) != 0; });
     FreshFolder(out);
     timed(extract, [&] {

@@ -7,9 +7,9 @@ own log's lines:
 Prints one line of seconds, "name=value" each:
   start      first line to the payload unpacked from the program
   prepare    to the copy stage's start (the IDE found, the choices made)
-  extract    the archive extracted into the copy stage's work folder
+  index      the archive's records read, in the setup program itself
   copy       from there to the last file copied into the destination
-  cleanup    to the copy stage's end (the work folder removed)
+  cleanup    to the copy stage's end
   configure  to the last line (package sources, compiler runs, registry)
 Nothing for a phase whose lines are missing. The lines are found by the
 texts the setup writes (resources/texts and the stages' log lines).
@@ -20,7 +20,7 @@ import sys
 MARKS = (
     ("start", "Conteúdo da instalação extraído"),
     ("prepare", "Cópia dos arquivos para"),
-    ("extract", "arquivos extraídos em"),
+    ("index", "arquivos no pacote"),
     ("copy", None),  # the last "Copiado:" line
     ("cleanup", "Cópia concluída"),
 )

@@ -294,7 +294,7 @@ int wmain(int argc, wchar_t** argv) {
   lap("create_sel_dir");
 
   qrl::SetupState& state = qrl::GetSetupState();
-  if (state.IdeRootDir.empty() || state.PackageFile.empty()) {
+  if (state.IdeRootDir.empty() || state.Package.file.empty()) {
     std::fprintf(stderr, "no payload or no IDE: pack this program and seed the IDE first\n");
     return 1;
   }

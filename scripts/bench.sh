@@ -465,7 +465,7 @@ if want("8"):
             name, _, value = p.partition("=")
             parts.setdefault(name, []).append(float(value))
     if parts:
-        order = ["start", "prepare", "extract", "copy", "cleanup", "configure"]
+        order = ["start", "prepare", "index", "copy", "cleanup", "configure"]
         rows.append(("8. ref: ours' phases, from its log",
                      ", ".join("%s %.2f s" % (n, median(parts[n])) for n in order if n in parts), "-", "-"))
 widths = [max(len(r[i]) for r in rows + [("figure", "measured", "goal", "verdict")]) for i in range(4)]

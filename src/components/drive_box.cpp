@@ -1,6 +1,6 @@
 #include "components/drive_box.h"
 
-#include <shellapi.h>
+#include <cwctype>
 
 #include "components/shell_images.h"
 #include "ui/gdi/canvas.h"
@@ -35,17 +35,42 @@ void TQzDriveBox::FontChanged() {
   RecreateWnd();
 }
 
+void TQzDriveBox::HandleCreated() {
+  ui::DriveComboBox::HandleCreated();
+  names_.SetWindow(Handle());
+}
+
+void TQzDriveBox::HandleDestroying() {
+  names_.SetWindow(nullptr);
+  ui::DriveComboBox::HandleDestroying();
+}
+
+void TQzDriveBox::WndProc(ui::Message& msg) {
+  if (msg.Msg != DriveNames::kAnsweredMessage) {
+    ui::DriveComboBox::WndProc(msg);
+    return;
+  }
+  // A slow drive answered: the closed box and, when open, its list.
+  ::InvalidateRect(Handle(), nullptr, FALSE);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (::SendMessageW(Handle(), CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)) && info.hwndList)
+    ::InvalidateRect(info.hwndList, nullptr, FALSE);
+  msg.Result = 0;
+}
+
 void TQzDriveBox::DrawItem(int index, const RECT& rect, UINT) {
   ui::Canvas& c = GetCanvas();
-  std::wstring root{Items()[index][0], L':', L'\\'};
-  SHFILEINFOW sfi{};
-  ::SHGetFileInfoW(root.c_str(), 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME);
+  const wchar_t letter = Items()[index][0];
+  const ui::ShellDriveInfo* info = names_.Lookup(letter, DriveKindOf(letter));
   c.FillRect(rect);
   int icon_h = IconHeightOf(*FImgs);
-  FImgs->Draw(c, rect.left + 2, (rect.top + rect.bottom - icon_h) / 2, sfi.iIcon, true);
+  if (info && info->icon >= 0) FImgs->Draw(c, rect.left + 2, (rect.top + rect.bottom - icon_h) / 2, info->icon, true);
   RECT text = rect;
   text.left += 24;
-  c.DrawText(sfi.szDisplayName, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  // By its letter while the drive has not answered.
+  const std::wstring name = info ? info->name : std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':'};
+  c.DrawText(name, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 }  // namespace qrl

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/copy_rules.h"
+#include "core/file_mask.h"
 #include "core/install_path_check.h"
 #include "core/ordinal_case.h"
 #include "core/sha256.h"
@@ -10,8 +11,7 @@
 #include "core/unit_name_index.h"
 #include "engine/install_recorder.h"
 #include "engine/machine_state.h"
-#include "session/cab_files.h"
-#include "session/work_dir.h"
+#include "session/package_reader.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -28,18 +28,6 @@ std::wstring WithSlash(std::wstring folder) {
 
 constexpr const wchar_t* kHelpFileName = L"QRLLib.hlp";
 
-// The plain names of the files in a folder.
-std::vector<std::wstring> FileNamesIn(const std::wstring& folder) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW found;
-  ui::UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &found));
-  if (!find) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (::FindNextFileW(find.get(), &found));
-  return names;
-}
-
 }  // namespace
 
 std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
@@ -47,7 +35,6 @@ std::wstring CopyOutcomeMessage(CopyOutcome outcome) {
     case CopyOutcome::Ok: return {};
     case CopyOutcome::Cancelled: return ui::ResString(L"CopyCancelled") + ui::ResString(L"InstallIncomplete");
     case CopyOutcome::CopyError: return ui::ResString(L"CopyFailed") + ui::ResString(L"InstallIncomplete");
-    case CopyOutcome::WorkFolderError: return ui::ResString(L"CopyWorkDirError");
     case CopyOutcome::ArchiveError: return ui::ResString(L"ArchiveReadError");
     case CopyOutcome::InstallDirNotAnsi: return ui::ResString(L"InstallDirNotAnsi");
     case CopyOutcome::InstallDirTooLong: return ui::ResString(L"InstallDirTooLong");
@@ -65,8 +52,12 @@ ExitCode CopyExitCode(CopyOutcome outcome) {
 
 namespace {
 
-bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const std::wstring& sourceDir,
-                         const std::wstring& destDir, const std::wstring& fileName) {
+// Copies one file to its target (through the safe writer), giving each byte
+// written to the digest when there is one.
+using FileCopy = std::function<bool(const std::wstring& target, Sha256* digest)>;
+
+bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const std::wstring& destDir,
+                         const std::wstring& fileName, const FileCopy& copy) {
   const CopyCallbacks& cb = job.callbacks;
   if (cb.advanceProgress) cb.advanceProgress();
   if (cb.cancelRequested && cb.cancelRequested()) return false;
@@ -86,7 +77,7 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   const bool recording = recorder.Recording();
   const bool existed = recording && FileSizeOf(target).has_value();
   Sha256 digest;
-  if (ui::CopyFileSafely(JoinPath(sourceDir, fileName), target, recording ? &digest : nullptr)) {
+  if (copy(target, recording ? &digest : nullptr)) {
     ui::Log(L"Copiado: " + target);
     if (recording) recorder.FileWritten(target, FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
     return true;
@@ -96,11 +87,40 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   return false;
 }
 
+FileCopy FromFolder(const std::wstring& sourceDir, const std::wstring& fileName) {
+  return [source = JoinPath(sourceDir, fileName)](const std::wstring& target, Sha256* digest) {
+    return ui::CopyFileSafely(source, target, digest);
+  };
+}
+
+// The destination folder made with its parents, the folders it took noted
+// in the record.
+void MakeDestination(const std::wstring& dest) {
+  const std::vector<std::wstring> made = Recorder().Recording() ? MissingFolders(dest) : std::vector<std::wstring>();
+  ui::CreateFolderTree(dest);
+  Recorder().FoldersMade(made);
+}
+
+// Every file of the archive whose name matches the mask, in the archive's
+// order, copied straight into destDir. False at the first that fails.
+bool CopyArchiveByMask(const CopyJob& job, const UnitNameIndex& units, PackageReader& archive,
+                       const std::wstring& destDir, const std::wstring& mask) {
+  MakeDestination(WithSlash(destDir));
+  for (const ArchiveEntry& entry : archive.Entries()) {
+    if (!MatchesFileMask(entry.name, mask)) continue;
+    const FileCopy copy = [&archive, &entry](const std::wstring& target, Sha256* digest) {
+      return archive.CopyTo(entry, target, digest);
+    };
+    if (!CopyComponentFileOf(job, units, destDir, entry.name, copy)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
                        const std::wstring& destDir, const std::wstring& fileName) {
-  return CopyComponentFileOf(job, UnitNameIndex(job.unitFiles), sourceDir, destDir, fileName);
+  return CopyComponentFileOf(job, UnitNameIndex(job.unitFiles), destDir, fileName, FromFolder(sourceDir, fileName));
 }
 
 bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
@@ -108,9 +128,7 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   const std::wstring source = WithSlash(sourceDir);
   const std::wstring dest = WithSlash(destDir);
   ui::CreateFolderTree(source);
-  const std::vector<std::wstring> made = Recorder().Recording() ? MissingFolders(dest) : std::vector<std::wstring>();
-  ui::CreateFolderTree(dest);
-  Recorder().FoldersMade(made);
+  MakeDestination(dest);
 
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));
@@ -120,34 +138,28 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   bool ok = true;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    ok = CopyComponentFileOf(job, units, source, dest, found.cFileName);
+    ok = CopyComponentFileOf(job, units, dest, found.cFileName, FromFolder(source, found.cFileName));
   } while (ok && ::FindNextFileW(find.get(), &found));
   return ok;
 }
 
 CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
+  return RunCopyStage(job, ArchiveLocation{packageFile});
+}
+
+CopyOutcome RunCopyStage(const CopyJob& job, const ArchiveLocation& package) {
   const CopyCallbacks& cb = job.callbacks;
-  const std::wstring work = CreateWorkDir();
-  if (work.empty()) return CopyOutcome::WorkFolderError;
-
-  // The work folder goes whatever happens: a failed extraction leaves
-  // nothing the user could use in it.
-  struct RemoveWork {
-    const std::wstring& folder;
-    ~RemoveWork() {
-      DeleteFiles(folder, L"*.*");
-      ::RemoveDirectoryW(folder.c_str());
-    }
-  } removeWork{work};
-
-  int count = 0;
-  if (!ExtractPackage(packageFile, work, count)) {
-    ui::LogError(L"O arquivo \"" + packageFile + L"\" não pôde ser lido.");
+  // Indexed whole before anything is written: an archive that is refused
+  // leaves the destination as it was.
+  PackageReader archive;
+  if (!archive.Open(package)) {
+    ui::LogError(L"O arquivo \"" + package.file + L"\" não pôde ser lido.");
     return CopyOutcome::ArchiveError;
   }
-  ui::Log(WideDecimal(count) + L" arquivos extraídos em \"" + work + L"\".");
+  const int count = static_cast<int>(archive.Entries().size());
+  ui::Log(WideDecimal(count) + L" arquivos no pacote, copiados dele para o destino.");
   if (cb.setProgress) cb.setProgress(0, count);
-  switch (CheckInstallPath(job.installDir, FileNamesIn(work))) {
+  switch (CheckInstallPath(job.installDir, archive.Names())) {
     case InstallPathCheck::Ok: break;
     case InstallPathCheck::NotAnsi:
       ui::LogError(L"O destino contém caracteres fora da página de código do Delphi.");
@@ -157,15 +169,17 @@ CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
       return CopyOutcome::InstallDirTooLong;
   }
 
-  const auto inArchive = [&](const std::wstring& name) { return ui::FileExists(JoinPath(work, name)); };
+  const auto inArchive = [&](const std::wstring& name) { return archive.Find(name) != nullptr; };
   const auto inInstallDir = [&](const std::wstring& name) {
     return ui::FileExists(JoinPath(job.installDir, name));
   };
+  // Made once for the whole stage: every file's name is looked up in it.
+  const UnitNameIndex units(job.unitFiles);
   bool ok = true;
   for (const CopyStep& step : CopySteps(job.version)) {
     if (!ok) break;
     if (CopyStepApplies(step, inArchive, inInstallDir))
-      ok = CopyFilesByMask(job, work, job.installDir, step.mask);
+      ok = CopyArchiveByMask(job, units, archive, job.installDir, step.mask);
     else
       ui::Log(L"Arquivos " + step.mask + L" não copiados: " +
               (inArchive(step.probeFile) ? step.probeFile + L" já está no destino e é mantido."

@@ -1,7 +1,7 @@
-// The copy stage's work: the archive unpacked into a work folder of its own,
-// the wanted files copied into the installation folder in four passes, the
-// work folder removed. The form shows progress and messages through the
-// callbacks and the outcome.
+// The copy stage's work: the archive read where it lies (in the setup program
+// itself), and the wanted files copied from it straight into the
+// installation folder in four passes, each file written once. The form shows
+// progress and messages through the callbacks and the outcome.
 #pragma once
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "core/exit_codes.h"
 #include "core/path_shortening.h"
+#include "session/package_reader.h"
 
 namespace qrl {
 
@@ -40,7 +41,6 @@ enum class CopyOutcome {
   Ok,
   Cancelled,
   CopyError,
-  WorkFolderError,
   ArchiveError,
   // The installation folder cannot take the library (see CheckInstallPath);
   // refused before anything is copied into it.
@@ -64,7 +64,12 @@ bool CopyComponentFile(const CopyJob& job, const std::wstring& sourceDir,
 bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
                      const std::wstring& destDir, const std::wstring& mask);
 
-// The whole stage for the archive `packageFile`.
+// The whole stage for the archive at `package`: progress counts its files,
+// a file stands for itself in the passes, and an archive that cannot be read
+// or holds a name that is not a plain file name is refused before anything
+// is written.
+CopyOutcome RunCopyStage(const CopyJob& job, const ArchiveLocation& package);
+// The same for an archive file of its own (comps.pkg).
 CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile);
 
 }  // namespace qrl

@@ -61,7 +61,7 @@ ui::ModalResult TFrmCopiar::RunStage(bool quiet) {
   SetupState& state = GetSetupState();
   ui::Log(L"Cópia dos arquivos para \"" + state.InstallDir + L"\".");
   Recorder().Begin(state.IdeVersion, IdeDisplayName(state.IdeVersion), state.InstallDir);
-  const CopyOutcome outcome = RunCopyStage(MakeJob(quiet), state.PackageFile);
+  const CopyOutcome outcome = RunCopyStage(MakeJob(quiet), state.Package);
   // Whatever was copied can be removed again, even after a failure.
   Recorder().Save();
   state.Outcome = CopyExitCode(outcome);

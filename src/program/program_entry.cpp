@@ -1,6 +1,6 @@
-// Program entry of the setup, and the one file that includes every layer:
-// the wizard (setup) and the stages (engine) know nothing of each other, so
-// it is here that the forms are created, once and owned by the application,
+// Program entry of the setup, which joins every layer: the wizard (setup) and
+// the stages (engine) know nothing of each other, so it is here that the
+// forms are created, once and owned by the application (install_forms.cpp),
 // and the stages handed to the wizard; then the message loop runs. The
 // invisible main form shows the wizard, or, in a silent run, starts the
 // installation without it; the program ends when that is over, with the exit
@@ -12,18 +12,18 @@
 #include "components/lib_functions.h"
 #include "engine/frm_config.h"
 #include "engine/frm_copiar.h"
-#include "engine/frm_inst_manual.h"
+#include "engine/frm_config.h"
+#include "engine/frm_copiar.h"
 #include "engine/uninstall_run.h"
-#include "setup/frm_encerrar.h"
+#include "program/install_forms.h"
 #include "setup/frm_fundo.h"
-#include "setup/frm_main.h"
-#include "setup/frm_sel_dir.h"
 #include "setup/install_stages.h"
 #include "setup/setup_classes.h"
 #include "session/setup_state.h"
 #include "setup/unattended_install.h"
 #include "ui/application.h"
 #include "ui/dll_search.h"
+#include "ui/drive_info.h"
 #include "ui/log_file.h"
 
 // What ends the program when an exception escapes everything. The library's
@@ -38,6 +38,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // DLLs only from the system folder, never from the download folder the
   // setup was started from.
   qrl::ui::RestrictDllSearch();
+  // A drive that is not ready fails its query instead of showing a box.
+  qrl::ui::FailCriticalErrorsQuietly();
   qrl::UseLocaleTextFunctions();
   qrl::RegisterSetupClasses();
   qrl::ui::Application& app = qrl::ui::GetApplication();
@@ -53,19 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       return qrl::RunUninstaller();
     }
     const qrl::SetupMode mode = state.Options.mode;
-    // The wizard's creation unpacks the payload; it uses none of the forms
-    // after it.
-    qrl::FrmMain = app.CreateForm<qrl::TFrmMain>();
-    if (mode != qrl::SetupMode::VerySilent) {
-      // The wizard's windows are made now, while the host form's timer runs,
-      // instead of after its tick when the wizard is shown.
-      qrl::FrmMain->HandleNeeded();
-    }
-    qrl::FrmEncerrar = app.CreateForm<qrl::TFrmEncerrar>();
-    qrl::FrmSelDir = app.CreateForm<qrl::TFrmSelDir>();
-    qrl::FrmCopiar = app.CreateForm<qrl::TFrmCopiar>();
-    qrl::FrmConfig = app.CreateForm<qrl::TFrmConfig>();
-    qrl::FrmInstManual = app.CreateForm<qrl::TFrmInstManual>();
+    qrl::CreateInstallForms(mode);
     if (mode == qrl::SetupMode::VerySilent) {
       // No window at all: the stages run here, without forms on show.
       qrl::SetInstallStages({[] { return qrl::FrmCopiar->RunQuietly(); },

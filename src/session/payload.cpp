@@ -30,7 +30,7 @@ void CopyRange(BlockReader& source, std::uint64_t offset, std::uint64_t size,
 
 }  // namespace
 
-void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folder) {
+ArchiveLocation UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folder) {
   // Deny writers: the payload must not change while it is copied.
   ui::UniqueFile exe(::CreateFileW(executable.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -55,18 +55,19 @@ void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folde
   if (!layout) throw PayloadError(damaged);
 
   BlockReader reader(exe.get());
-
-  CopyRange(reader, layout->archiveOffset, layout->archiveSize, JoinPath(folder, L"comps.pkg"));
   CopyRange(reader, layout->descriptorOffset, layout->descriptorSize,
             JoinPath(folder, L"instalar.inf"));
+  // The archive is not copied: the copy stage reads each file from here
+  // and writes it once, to its destination.
+  return ArchiveLocation{executable, layout->archiveOffset, layout->archiveSize};
 }
 
-void UnpackPayload(const std::wstring& folder) {
+ArchiveLocation UnpackPayload(const std::wstring& folder) {
   const std::wstring executable = ExeLongName();
   if (executable.empty()) {
     throw PayloadError(L"Não foi possível localizar o programa de instalação.");
   }
-  UnpackPayloadFrom(executable, folder);
+  return UnpackPayloadFrom(executable, folder);
 }
 
 }  // namespace qrl

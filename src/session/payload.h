@@ -1,9 +1,12 @@
-// Unpacking of the payload appended to the setup executable into the work
-// folder: the archive as "comps.pkg" and the descriptor as "instalar.inf".
+// The payload appended to the setup executable: the descriptor unpacked into
+// the work folder as "instalar.inf", the archive left where it is, in the
+// executable, for the copy stage to read in place.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+
+#include "session/package_reader.h"
 
 namespace qrl {
 
@@ -17,13 +20,14 @@ class PayloadError : public std::runtime_error {
   std::wstring text_;
 };
 
-// Unpacks the running executable's payload into folder. Throws PayloadError
-// when the executable cannot be read, its trailer is not a valid payload for
-// its size (up to its certificate table when it is signed), its certificate
-// table is not at the end of the file, or a file in folder cannot be written.
-void UnpackPayload(const std::wstring& folder);
+// Unpacks the running executable's descriptor into folder and returns where
+// the archive lies in the executable. Throws PayloadError when the
+// executable cannot be read, its trailer is not a valid payload for its size
+// (up to its certificate table when it is signed), its certificate table is
+// not at the end of the file, or the descriptor cannot be written.
+ArchiveLocation UnpackPayload(const std::wstring& folder);
 
 // The same for a given executable.
-void UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folder);
+ArchiveLocation UnpackPayloadFrom(const std::wstring& executable, const std::wstring& folder);
 
 }  // namespace qrl

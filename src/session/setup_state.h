@@ -9,6 +9,7 @@
 
 #include "core/exit_codes.h"
 #include "core/setup_options.h"
+#include "session/package_reader.h"
 
 namespace qrl {
 
@@ -16,7 +17,9 @@ struct SetupState {
   std::uint8_t IdeVersion = 0;  // 0 while no descriptor was read
   std::wstring IdeRootDir;
   std::wstring InstallDir;
-  std::wstring PackageFile;  // work folder + "Comps.pkg"; the only record of the work folder
+  // The library's archive, in the setup program; no file while there is no
+  // payload.
+  ArchiveLocation Package;
   bool HasSources = false;
   // Entry i of each list describes component i. They exist only after a
   // descriptor was read and are released when the wizard closes.

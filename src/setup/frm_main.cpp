@@ -91,15 +91,14 @@ void TFrmMain::FormCreate(ui::Component*) {
   }
   ui::Log(L"Pasta de trabalho: " + work_dir_);
   try {
-    UnpackPayload(work_dir_);
+    state.Package = UnpackPayload(work_dir_);
   } catch (const PayloadError& error) {
     state.Outcome = ExitCode::CannotStart;
     // The framework's error box; an unattended setup logs it instead.
     ui::GetApplication().HandleException(error);
     return;
   }
-  ui::Log(L"Conteúdo da instalação extraído: comps.pkg e instalar.inf.");
-  state.PackageFile = JoinPath(work_dir_, L"Comps.pkg");
+  ui::Log(L"Conteúdo da instalação extraído: instalar.inf; comps.pkg é lido no próprio programa.");
   if (!ui::FileExists(JoinPath(work_dir_, L"Instalar.inf"))) return;
   ReadDescriptor(work_dir_);
   ReadIdeKey();
@@ -180,7 +179,7 @@ bool TFrmMain::RunStartChecks() {
   SetupState& state = GetSetupState();
   const StartCheck check =
       CheckStart(state.IdeVersion, state.UnitFiles ? state.UnitFiles->size() : 0, state.ComponentCount(),
-                 state.IdeRootDir, !state.PackageFile.empty() && ui::FileExists(state.PackageFile));
+                 state.IdeRootDir, !state.Package.file.empty() && ui::FileExists(state.Package.file));
   std::wstring text;
   switch (check) {
     case StartCheck::Ok: return true;
@@ -277,7 +276,9 @@ void TFrmMain::ListBoxCompsClickCheck(ui::Component*) {
 
 void TFrmMain::BtnAlterarClick(ui::Component*) {
   SetupState& state = GetSetupState();
-  if (!FrmSelDir) return;
+  // Made when first asked for, and kept, like every form, until the end:
+  // making it lists the drives.
+  if (!FrmSelDir) FrmSelDir = ui::GetApplication().CreateForm<TFrmSelDir>();
   if (!state.InstallDir.empty()) FrmSelDir->Prepare(state.InstallDir);
   if (FrmSelDir->ShowModal() != ui::mrOk) return;
   // "D:\QRL\" or an 8.3 name are kept as the one form stored everywhere.

@@ -16,7 +16,8 @@
 #   emptysource   an earlier installation's empty package source: the stage's
 #                 message, the later steps of its first line, nothing compiled
 #                 or registered
-#   badarchive    comps.pkg damaged after the wizard unpacked it
+#   badarchive    the archive inside the setup damaged: the wizard starts,
+#                 the copy stage refuses it before copying anything
 #   unknownerror  a compiler configuration that cannot be filled
 #   iderunning    the IDE's program runs from its bin folder (and one of its
 #                 name elsewhere): "&Instalar" asks to close it, "&Cancelar"
@@ -253,17 +254,27 @@ emptysource)
 badarchive)
   clean_version 14
   seed_ide 14
-  e2e_start "$(pack_setup 14)"
+  # The archive is read in place, in the setup program, at the copy stage:
+  # its first record made to claim more data than the archive holds.
+  bad="$packs/setup-14-badarchive.$$.exe"
+  cp "$(pack_setup 14)" "$bad"
+  python3 - "$bad" <<'PY'
+import struct, sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek(-8, 2)
+    size = f.tell() + 8
+    archive, descriptor = struct.unpack("<II", f.read(8))
+    f.seek(size - 8 - descriptor - archive)
+    f.write(b"\x08\xff\xff\xff\x7fXBad.pas")
+PY
+  e2e_start "$bad"
   wizard="Instalando QRL Library para Delphi 2010"
   e2e_wait_window "$wizard" 60
-  pkg="$(find "$(work_dirs)" -maxdepth 1 -iname comps.pkg)"
-  [ -f "$pkg" ] || e2e_fail "no comps.pkg in the work folder"
-  # A record that claims more data than the file holds.
-  printf '\010\377\377\377\177XBad.pas' >"$pkg"
   install_through_wizard "$wizard"
   expect_box "Erro" archive "Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg."
   quit_after_failure 4
   [ ! -e "$(e2e_unix_path "$(install_win 14)")/XCmpCol.pas" ] || e2e_fail "files copied from a bad archive"
+  rm -f "$bad"
   clean_version 14
   ;;
 unknownerror)

@@ -89,7 +89,9 @@ valid)
   e2e_expect_label "$wizard" LabAviso "Apresentação da QRL Library"
   [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "no work folder while the wizard runs"
   dir="$(work_dirs)"
-  [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "payload not unpacked into $dir"
+  # The descriptor only: the archive is read in place, from the setup.
+  [ -f "$dir/instalar.inf" ] || e2e_fail "descriptor not unpacked into $dir"
+  [ "$(ls -A "$dir" | wc -l)" -eq 1 ] || e2e_fail "more than the descriptor in $dir: $(ls -A "$dir")"
   e2e_shot "$wizard" page0
   # With the box unchecked and the focus on it (inside the page control,
   # where Ctrl+Tab would turn the pages), neither Enter, nor the accelerator
@@ -190,7 +192,7 @@ EOS
   e2e_shot "$quit" quit
   e2e_press_closing "$quit" "&Continuar"
   e2e_expect_label "$wizard" LabAviso "Resumo das informações"
-  [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
+  [ -f "$dir/instalar.inf" ] || e2e_fail "Continue removed the work folder"
   leave_by_sair
   [ ! -e "$dir" ] || e2e_fail "Sair left the work folder $dir"
   ;;

@@ -97,8 +97,8 @@ while IFS=$'\t' read -r name what; do
     e2e_wait_window "$wizard"
     [ "$(work_dirs | wc -l)" -eq 1 ] || e2e_fail "$name: no work folder while the wizard shows"
     dir="$(work_dirs)"
-    [ -f "$dir/comps.pkg" ] && [ -f "$dir/instalar.inf" ] || e2e_fail "$name: payload not unpacked"
-    [ "$(ls -A "$dir" | wc -l)" -eq 2 ] || e2e_fail "$name: more than the payload in $dir: $(ls -A "$dir")"
+    [ -f "$dir/instalar.inf" ] || e2e_fail "$name: descriptor not unpacked"
+    [ "$(ls -A "$dir" | wc -l)" -eq 1 ] || e2e_fail "$name: more than the descriptor in $dir: $(ls -A "$dir")"
     if [ "$what" = wizard ]; then
       printf '%s\n' "-w \"$wizard\" press \"&Cancelar\"" "-w \"Encerrar Instalação\" press \"&Sair\"" | drive_case || exit 1
     else

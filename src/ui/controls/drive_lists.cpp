@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ui/drive_info.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 
@@ -21,23 +22,24 @@ DriveComboBox::DriveComboBox(Component* owner) : CustomComboBox(owner) {
 
 void DriveComboBox::BuildList() {
   std::vector<std::wstring> list;
-  DWORD mask = ::GetLogicalDrives();
+  const DWORD mask = LogicalDrives();
+  kinds_.fill(DRIVE_UNKNOWN);
   for (int i = 0; i < 26; ++i) {
     if (!(mask & (1u << i))) continue;
-    wchar_t letter = static_cast<wchar_t>(L'a' + i);
-    std::wstring root{static_cast<wchar_t>(L'A' + i), L':', L'\\'};
-    std::wstring text{letter, L':'};
-    // Only fixed disks are asked for their label: others may be slow or empty.
-    if (::GetDriveTypeW(root.c_str()) == DRIVE_FIXED) {
-      wchar_t label[MAX_PATH + 1] = L"";
-      if (::GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && label[0])
-        text += std::wstring(L" [") + label + L"]";
-    }
-    list.push_back(text);
+    const wchar_t letter = static_cast<wchar_t>(L'a' + i);
+    // Only the kind: a label or name is read when the drive is drawn, and
+    // only then can a slow drive be left to answer later.
+    kinds_[static_cast<size_t>(i)] = DriveKind(letter);
+    list.push_back(std::wstring{letter, L':'});
   }
   items_.Assign(list);
   for (int i = 0; i < items_.Count(); ++i)
     if (std::towlower(items_[i][0]) == drive_) SetItemIndex(i);
+}
+
+UINT DriveComboBox::DriveKindOf(wchar_t letter) const {
+  const int i = std::towlower(letter) - L'a';
+  return i >= 0 && i < 26 ? kinds_[static_cast<size_t>(i)] : DRIVE_UNKNOWN;
 }
 
 void DriveComboBox::SetDrive(wchar_t letter) {
@@ -143,9 +145,7 @@ void DirectoryListBox::BuildList(const std::wstring& dir) {
   if (dir.size() < 3 || dir[1] != L':') throw std::runtime_error("a folder on a drive is needed");
 
   std::wstring root = dir.substr(0, 3);
-  DWORD flags = 0;
-  preserves_case_ = !::GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) ||
-                    (flags & FS_CASE_IS_PRESERVED) != 0;
+  preserves_case_ = VolumePreservesCase(root[0]);
 
   // The path: root, each folder on the way, the current folder.
   std::vector<std::wstring> path{root};

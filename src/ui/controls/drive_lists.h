@@ -1,9 +1,11 @@
-// DriveComboBox lists the drives (each item's text begins with the drive
-// letter) and follows the current drive; DirectoryListBox lists the drive
+// DriveComboBox lists the drives (each item's text is the drive letter and
+// a colon; nothing about the drive is read until it is drawn) and follows
+// the current drive; DirectoryListBox lists the drive
 // root, the folders down to the current directory and that directory's
 // subfolders, each item marked in its object slot by its kind.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "ui/controls/list_controls.h"
@@ -21,12 +23,15 @@ class DriveComboBox : public CustomComboBox {
   void SetDrive(wchar_t letter);
   // Reads the drives again.
   void BuildList();
+  // The drive's kind (GetDriveTypeW) as read by BuildList.
+  UINT DriveKindOf(wchar_t letter) const;
 
  protected:
   void Change() override;
 
  private:
   wchar_t drive_ = L'c';
+  std::array<UINT, 26> kinds_{};
 };
 
 enum class DirMarker { Opened, Current, Closed };

@@ -1,11 +1,14 @@
-// The copy stage: which files reach the installation folder, progress,
-// cancelling, failures and the work folder.
+// The copy stage: which files reach the installation folder, each written
+// once, straight from the archive where it lies; progress, cancelling,
+// failures, and no work folder of its own.
 #include <gtest/gtest.h>
 
 #include "components/lib_functions.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 #include "engine/copy_stage.h"
 #include "ui/file_io.h"
+#include "ui/write_faults.h"
 #include "win/engine/engine_test_support.h"
 
 namespace qrl {
@@ -95,6 +98,52 @@ TEST_F(CopyStage, CopiesTheWantedFilesOfEveryPass) {
   EXPECT_FALSE(WorkFolderLeft());
 }
 
+// Every write of file data goes into the installation folder (to the safe
+// writer's temporary file beside its target), one per file of a block or
+// less: nothing is written anywhere first.
+TEST_F(CopyStage, EachFileIsWrittenOnceStraightIntoTheDestination) {
+  WriteArchive(Library());
+  int writes = 0, intoDestination = 0;
+  const std::wstring folder = OrdinalUpperText(L"Install Dir\\Sub\\");
+  ui::SetWriteFaultHook([&](ui::WriteKind kind, const std::wstring& target) -> DWORD {
+    if (kind != ui::WriteKind::FileData) return 0;
+    ++writes;
+    intoDestination += OrdinalUpperText(target).find(folder) != std::wstring::npos;
+    return 0;
+  });
+  const CopyOutcome outcome = RunCopyStage(job_, package_);
+  ui::SetWriteFaultHook(nullptr);
+  ASSERT_EQ(outcome, CopyOutcome::Ok);
+  EXPECT_EQ(writes, 9) << "one write for each of the 9 files copied";
+  EXPECT_EQ(intoDestination, writes);
+}
+
+// The setup's archive lies inside the setup program, between its image and
+// its descriptor: read there, in place.
+TEST_F(CopyStage, ReadsTheArchiveWhereItLiesInTheSetupProgram) {
+  const std::string archive = ArchiveBytes(Library());
+  const std::wstring setup = root_ / L"setup.exe";
+  ASSERT_TRUE(WriteBytes(setup, "MZ image" + archive + "[SETUP]\r\nVersion=7\r\n"));
+  ASSERT_EQ(RunCopyStage(job_, ArchiveLocation{setup, 8, archive.size()}), CopyOutcome::Ok);
+  EXPECT_EQ(FileNames(install_).size(), 9u);
+  EXPECT_EQ(ReadBytes(JoinPath(install_, L"XGrid.pas")), "grid unit");
+  EXPECT_EQ(ReadBytes(JoinPath(install_, L"QRLLib.hlp")), "help");
+  EXPECT_EQ(maximum_, 14);
+  // An archive said to reach past the end of its file is refused whole.
+  EXPECT_EQ(RunCopyStage(job_, ArchiveLocation{setup, 8, archive.size() + 100}), CopyOutcome::ArchiveError);
+}
+
+// As when the records were written into one folder in turn, the last record
+// of a name is the file.
+TEST_F(CopyStage, ALaterRecordOfANameReplacesAnEarlierOne) {
+  WriteArchive({{L"XGrid.pas", "first"}, {L"XOld.pas", "old"}, {L"XGRID.PAS", "second"}});
+  checked_ = {true, true};
+  ASSERT_EQ(RunCopyStage(job_, package_), CopyOutcome::Ok);
+  EXPECT_EQ(ReadBytes(JoinPath(install_, L"XGrid.pas")), "second");
+  EXPECT_EQ(maximum_, 2);
+  EXPECT_EQ(visited_, 2);
+}
+
 TEST_F(CopyStage, KeepsAnEarlierPackageSourceWithItsCompanionsButOverwritesUnits) {
   WriteArchive(Library());
   ASSERT_TRUE(ui::CreateFolderTree(install_));
@@ -138,7 +187,6 @@ TEST(CopyOutcomeMessages, EachOutcomeTellsItsTextFromTheMessageTable) {
        L"O processo de cópia dos arquivos foi interrompido pelo usuário.|A instalação não foi completada."},
       {CopyOutcome::CopyError,
        L"Ocorreu um erro durante o processo de cópia dos arquivos.|A instalação não foi completada."},
-      {CopyOutcome::WorkFolderError, L"Ocorreu um erro ao criar o diretório temporário.|"},
       {CopyOutcome::ArchiveError, L"Ocorreu um erro ao ler o conteúdo do arquivo comps.pkg."},
       {CopyOutcome::InstallDirNotAnsi,
        L"O nome da pasta de destino contém caracteres que o Delphi não aceita.|"

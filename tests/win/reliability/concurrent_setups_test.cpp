@@ -111,7 +111,7 @@ TEST(ConcurrentSetups, StartedAtOnceEachGetsItsOwnFolderAndRemovesOnlyIt) {
     const std::wstring folder = Utf8ToText(reported);
     EXPECT_TRUE(folders.insert(reliability::Upper(folder)).second) << reported << " taken twice";
     EXPECT_NE(reliability::Upper(folder), reliability::Upper(foreign));
-    EXPECT_TRUE(ReadBytes(JoinPath(folder, L"comps.pkg")) == archive) << reported;
+    EXPECT_EQ(ReadBytes(JoinPath(folder, L"instalar.inf")), descriptor) << reported;
   }
   ASSERT_EQ(folders.size(), static_cast<std::size_t>(kSetups));
 
@@ -125,7 +125,7 @@ TEST(ConcurrentSetups, StartedAtOnceEachGetsItsOwnFolderAndRemovesOnlyIt) {
     EXPECT_FALSE(testing::FolderExists(Utf8ToText(ReadBytes(setups[i].report))));
     for (std::size_t j = i + 1; j < setups.size(); ++j) {
       const std::wstring other = Utf8ToText(ReadBytes(setups[j].report));
-      EXPECT_TRUE(ReadBytes(JoinPath(other, L"comps.pkg")) == archive) << "setup " << j << " lost its files";
+      EXPECT_EQ(ReadBytes(JoinPath(other, L"instalar.inf")), descriptor) << "setup " << j << " lost its files";
     }
     EXPECT_EQ(ReadBytes(JoinPath(foreign, L"comps.pkg")), "another setup's");
   }

@@ -175,15 +175,17 @@ TEST_F(UserPaths, PathsPastTheToolsLimitAreRefusedBeforeCopying) {
   EXPECT_TRUE(FileExists(JoinPath(install_, L"QRLLib70.dpk")));
 }
 
-TEST_F(UserPaths, TemporaryFolderPastTheLimitIsAWorkFolderError) {
+// The copy stage makes no work folder: a temporary folder past the limit
+// does not concern it.
+TEST_F(UserPaths, TemporaryFolderPastTheLimitDoesNotStopTheCopy) {
   std::wstring temp = base_ / L"Temporário";
   while (temp.size() < 262) temp += temp.size() % 50 == 0 ? L'\\' : L't';
   ASSERT_TRUE(test::MakeFolder(temp));
   Prepare(base_ / L"Delphi7", base_ / L"QRL");
   ScopedEnvironment tmp(L"TMP", temp);
   ScopedEnvironment tempVar(L"TEMP", temp);
-  EXPECT_EQ(Copy(), CopyOutcome::WorkFolderError);
-  EXPECT_FALSE(testing::FolderExists(install_));
+  ASSERT_EQ(Copy(), CopyOutcome::Ok);
+  EXPECT_EQ(ReadBytes(JoinPath(install_, L"XGrid.pas")), "unit XGrid;");
 }
 
 }  // namespace

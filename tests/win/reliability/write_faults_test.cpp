@@ -1,6 +1,5 @@
 // Faults at every place where the setup writes: the copy stage's destination
-// files and folder, its work folder, the archive's extraction, the payload's
-// unpacking, the package sources and compiler configurations, and the IDE's
+// files and folder, the archive's extraction, the payload's unpacking, the package sources and compiler configurations, and the IDE's
 // registry values. Real failures where Wine produces them (files held open,
 // folders that cannot exist), the write-fault hook for a full disk and a
 // refused registry write. After each: the failure reported, every file whole
@@ -173,12 +172,14 @@ TEST_F(CopyStageFaults, DestinationFolderThatCannotBeCreated) {
   EXPECT_EQ(left.size(), 2u);  // the archive and the blocking file, nothing else
 }
 
-TEST_F(CopyStageFaults, WorkFolderThatCannotBeCreatedCopiesNothing) {
+// The stage copies straight from the archive: a temporary folder that cannot
+// take a work folder does not concern it.
+TEST_F(CopyStageFaults, ATemporaryFolderThatCannotBeUsedDoesNotStopTheCopy) {
   ASSERT_TRUE(WriteBytes(base_ / L"TempFile", "x"));
   testing::ScopedEnvironment tmp(L"TMP", base_ / L"TempFile\\Temp");
   testing::ScopedEnvironment temp(L"TEMP", base_ / L"TempFile\\Temp");
-  EXPECT_EQ(RunCopyStage(job_, package_), CopyOutcome::WorkFolderError);
-  EXPECT_FALSE(testing::FolderExists(install_));
+  EXPECT_EQ(RunCopyStage(job_, package_), CopyOutcome::Ok);
+  EXPECT_EQ(CheckUnitsWhole(), 3);
 }
 
 TEST(ExtractionFaults, DiskFullKeepsAndCountsTheFilesWrittenBefore) {
@@ -237,7 +238,7 @@ TEST(UnpackingFaults, DiskFullLeavesNoPartialFileAndIsReported) {
   const struct {
     const wchar_t* name;
     int write;
-  } cases[] = {{L"comps.pkg", 1}, {L"comps.pkg", 3}, {L"instalar.inf", 1}};
+  } cases[] = {{L"instalar.inf", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(TextToUtf8(c.name) + " write " + std::to_string(c.write));
     ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
@@ -259,10 +260,7 @@ TEST(UnpackingFaults, DiskFullLeavesNoPartialFileAndIsReported) {
     EXPECT_TRUE(thrown);
     const auto left = FolderContents(work);
     EXPECT_EQ(left.count(reliability::Upper(c.name)), 0u);
-    if (std::wstring(c.name) == L"instalar.inf") {
-      ASSERT_EQ(left.count(L"COMPS.PKG"), 1u);
-      EXPECT_TRUE(left.at(L"COMPS.PKG") == archive);
-    }
+    EXPECT_TRUE(left.empty()) << "the archive stays in the setup program";
     testing::RemoveTree(work);
   }
 }

@@ -39,6 +39,13 @@ DWORD Pack(const std::wstring& descriptor, const std::wstring& library, const st
   return code;
 }
 
+// The bytes of the archive where the unpacking says it lies.
+std::string ArchiveAt(const ArchiveLocation& at) {
+  const std::string file = ReadBytes(at.file);
+  if (!at.size || at.offset + *at.size > file.size()) return "<outside the file>";
+  return file.substr(static_cast<std::size_t>(at.offset), static_cast<std::size_t>(*at.size));
+}
+
 // A copy of the setup program with `appended` behind its image.
 std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended) {
   bool ok = false;
@@ -49,7 +56,9 @@ std::wstring MakeSetup(const ScratchFolder& scratch, const std::string& appended
   return path;
 }
 
-TEST(UnpackPayload, WritesArchiveAndDescriptorWithTheirExactSizes) {
+// The descriptor is written; the archive stays in the program, where the
+// copy stage reads it.
+TEST(UnpackPayload, WritesTheDescriptorAndFindsTheArchiveInPlace) {
   const std::string archive = SampleArchive(), descriptor = SampleDescriptor();
   ASSERT_EQ(archive.size(), 37065u);
   ASSERT_EQ(descriptor.size(), 152u);
@@ -61,15 +70,18 @@ TEST(UnpackPayload, WritesArchiveAndDescriptorWithTheirExactSizes) {
     const std::wstring work = scratch / L"work";
     ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
     // A longer file of the same name is replaced, not written into.
-    ASSERT_TRUE(WriteBytes(work + L"\\comps.pkg", Filler(50000, 3)));
+    ASSERT_TRUE(WriteBytes(work + L"\\instalar.inf", Filler(50000, 3)));
 
-    ASSERT_NO_THROW(UnpackPayloadFrom(setup, work));
-    EXPECT_EQ(ReadBytes(work + L"\\comps.pkg"), archive);
+    ArchiveLocation at;
+    ASSERT_NO_THROW(at = UnpackPayloadFrom(setup, work));
+    EXPECT_EQ(at.file, setup);
+    EXPECT_EQ(ArchiveAt(at), archive);
     EXPECT_EQ(ReadBytes(work + L"\\Instalar.inf"), descriptor);
+    EXPECT_EQ(testing::EntryCount(work), 1) << "nothing but the descriptor";
 
-    int count = 0;
-    EXPECT_TRUE(ExtractPackage(work + L"\\Comps.pkg", scratch.path(), count));
-    EXPECT_EQ(count, 6);
+    PackageReader reader;
+    ASSERT_TRUE(reader.Open(at));
+    EXPECT_EQ(reader.Entries().size(), 6u);
     EXPECT_EQ(ReadSetupDescriptor(ReadBytes(work + L"\\instalar.inf")).ideVersion, 14);
   }
 }
@@ -100,7 +112,6 @@ TEST(UnpackPayload, RefusesTrailersThatDoNotFitTheFile) {
       EXPECT_NE(error.Text().find(L"danificado"), std::wstring::npos) << c.what;
       EXPECT_STRNE(error.what(), "") << c.what;
     }
-    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg")) << c.what;
     EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf")) << c.what;
   }
 }
@@ -127,8 +138,9 @@ TEST(UnpackPayload, ReadsASignedSetupUpToItsCertificateTable) {
     ScratchFolder scratch;
     const std::wstring setup = scratch / L"signed.exe";
     ASSERT_TRUE(WriteBytes(setup, SignedSample(image, size, table)));
-    ASSERT_NO_THROW(UnpackPayloadFrom(setup, scratch.path()));
-    EXPECT_EQ(ReadBytes(scratch / L"comps.pkg"), SampleArchive());
+    ArchiveLocation at;
+    ASSERT_NO_THROW(at = UnpackPayloadFrom(setup, scratch.path()));
+    EXPECT_EQ(ArchiveAt(at), SampleArchive());
     EXPECT_EQ(ReadBytes(scratch / L"instalar.inf"), SampleDescriptor());
   }
 }
@@ -154,8 +166,9 @@ TEST(UnpackPayload, ReadsASetupWhoseSignerPaddedItBeforeTheTable) {
     ScratchFolder scratch;
     const std::wstring setup = scratch / L"signed.exe";
     ASSERT_TRUE(WriteBytes(setup, signedWith(std::string(zeros, '\0'))));
-    ASSERT_NO_THROW(UnpackPayloadFrom(setup, scratch.path()));
-    EXPECT_EQ(ReadBytes(scratch / L"comps.pkg"), SampleArchive());
+    ArchiveLocation at;
+    ASSERT_NO_THROW(at = UnpackPayloadFrom(setup, scratch.path()));
+    EXPECT_EQ(ArchiveAt(at), SampleArchive());
     EXPECT_EQ(ReadBytes(scratch / L"instalar.inf"), SampleDescriptor());
   }
   for (const std::string& padding : {std::string("\x01", 1), std::string("\0\0\0\x01", 4),
@@ -165,7 +178,7 @@ TEST(UnpackPayload, ReadsASetupWhoseSignerPaddedItBeforeTheTable) {
     const std::wstring setup = scratch / L"signed.exe";
     ASSERT_TRUE(WriteBytes(setup, signedWith(padding)));
     EXPECT_THROW(UnpackPayloadFrom(setup, scratch.path()), PayloadError);
-    EXPECT_FALSE(testing::FileExists(scratch / L"comps.pkg"));
+    EXPECT_FALSE(testing::FileExists(scratch / L"instalar.inf"));
   }
 }
 
@@ -204,7 +217,6 @@ TEST(UnpackPayload, RefusesCertificateTablesThatAreNotAtTheEnd) {
     } catch (const PayloadError& error) {
       EXPECT_NE(error.Text().find(L"ausente ou danificado"), std::wstring::npos);
     }
-    EXPECT_FALSE(testing::FileExists(work + L"\\comps.pkg"));
     EXPECT_FALSE(testing::FileExists(work + L"\\instalar.inf"));
   }
 }
@@ -222,8 +234,8 @@ TEST(UnpackPayload, ReportsFilesThatCannotBeOpenedOrWritten) {
   EXPECT_THROW(UnpackPayloadFrom(setup, scratch.path()), PayloadError);
   ::CloseHandle(writer);
 
-  // The descriptor's name is taken by a folder: the archive is written, the
-  // descriptor is not, and the failure says which file.
+  // The descriptor's name is taken by a folder: it is not written, and the
+  // failure says which file.
   const std::wstring work = scratch / L"work";
   ASSERT_TRUE(::CreateDirectoryW(work.c_str(), nullptr));
   ASSERT_TRUE(::CreateDirectoryW((work + L"\\instalar.inf").c_str(), nullptr));
@@ -254,13 +266,15 @@ TEST(UnpackPayload, ReadsASetupMadeByThePacker) {
 
   const std::wstring work = CreateWorkDir();
   ASSERT_FALSE(work.empty());
-  UnpackPayloadFrom(setup, work);
-  EXPECT_EQ(ReadBytes(work + L"\\comps.pkg").size(), 37065u);
+  const ArchiveLocation at = UnpackPayloadFrom(setup, work);
+  EXPECT_EQ(at.size, 37065u);
   EXPECT_EQ(ReadBytes(work + L"\\instalar.inf"), SampleDescriptor());
+  const std::wstring archive = scratch / L"comps.pkg";
+  ASSERT_TRUE(WriteBytes(archive, ArchiveAt(at)));
   const std::wstring out = scratch / L"out";
   ASSERT_TRUE(::CreateDirectoryW(out.c_str(), nullptr));
   int count = 0;
-  EXPECT_TRUE(ExtractPackage(work + L"\\comps.pkg", out, count));
+  EXPECT_TRUE(ExtractPackage(archive, out, count));
   EXPECT_EQ(count, 6);
   for (const auto& f : files) EXPECT_EQ(ReadBytes(out + L"\\" + f.name), f.data) << f.name;
   testing::RemoveTree(work);

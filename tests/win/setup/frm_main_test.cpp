@@ -49,7 +49,7 @@ class WizardFormTest : public ui::test::UiTest {
 TEST_F(WizardFormTest, WithoutAPayloadTheFailureIsReportedOnceAndNoDescriptorIsRead) {
   ASSERT_EQ(errors.size(), 1u) << "the unpacking failure goes to the standard error box";
   const SetupState& state = GetSetupState();
-  EXPECT_TRUE(state.PackageFile.empty());
+  EXPECT_TRUE(state.Package.file.empty());
   EXPECT_EQ(state.IdeVersion, 0);
   EXPECT_FALSE(state.ComponentNames.has_value());
   EXPECT_EQ(wizard_->ListBoxComps->Items().Count(), 0);
