@@ -125,6 +125,10 @@ fresh)
   # The registry reaches its files when the prefix's server ends.
   fresh_server -w
   [ -f "$fresh/wine/prefix/system.reg" ] || e2e_fail "the fresh prefix was not made"
+  # The fresh prefix has no user PATH; nor must the slot's, whatever an
+  # earlier test in it left, or the two records' "before" values differ
+  # (the test's end puts the slot's shared values back).
+  e2e_wine reg delete 'HKCU\Environment' /v PATH /f </dev/null >/dev/null 2>&1 || true
   compare_with_wizard 14 "$fresh"
   # A complete log: every step, in order, and the outcome.
   for line in "Modo: /VERYSILENT, sem mensagens." "Pasta de trabalho: " "Conteúdo da instalação extraído" \
