@@ -13,8 +13,9 @@
 #   exitcodes         help (a box, and the console), a damaged descriptor, a
 #                     missing IDE, a failing compiler, a reinstallation
 #                     compiled within the tick of the package it replaces (0), a
-#                     destination fixed by an earlier installation and one
-#                     that cannot be written, each with its code
+#                     destination fixed by an earlier installation, one
+#                     that cannot be written, and an installation record or
+#                     uninstaller that cannot be saved, each with its code
 #   iderunning        the IDE's program runs: code 3 in both silent modes,
 #                     nothing installed; one of its name elsewhere does not
 #                     count, and once the IDE ended the run installs
@@ -300,6 +301,22 @@ exitcodes)
   expect_code 4 "destination not writable"
   expect_log "Resultado: erro ao copiar ou configurar (código de saída 4)."
   rm -f "$(e2e_unix_path 'C:\QRL Ocupada')"
+  # The installation record or the uninstaller cannot be saved (a folder
+  # holds its name): 4, the reason in the log, and no success claimed.
+  for held in Desinstalar.rec Desinstalar.exe; do
+    clean_version 14
+    seed_ide 14
+    dest_unix="$(e2e_unix_path 'C:\QRL Registro')"
+    rm -rf "$dest_unix"
+    mkdir -p "$dest_unix/$held"
+    rm -f "$log_unix"
+    run_quietly "$setup" /VERYSILENT '/DIR=C:\QRL Registro' "/LOG=$log_win"
+    expect_code 4 "$held cannot be saved"
+    expect_log "A instalação para aqui: o registro da instalação não foi gravado."
+    expect_log "Resultado: erro ao copiar ou configurar (código de saída 4)."
+    ! grep -qF "Parabéns" "$log_unix" || e2e_fail "$held: success claimed"
+    rm -rf "$dest_unix"
+  done
   clean_version 14
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
   ;;
