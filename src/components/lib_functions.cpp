@@ -17,15 +17,7 @@ std::wstring UpperCase(std::wstring text) {
   return text;
 }
 
-std::wstring FullPathName(const std::wstring& name) {
-  DWORD needed = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return {};
-  std::wstring full(needed, L'\0');
-  DWORD got = ::GetFullPathNameW(name.c_str(), needed, full.data(), nullptr);
-  if (got == 0 || got >= needed) return {};
-  full.resize(got);
-  return full;
-}
+std::wstring FullPathName(const std::wstring& name) { return ui::FullPathOf(name); }
 
 // Length of the "\\server\share" part of a UNC path, 0 when it is none.
 size_t ShareLength(const std::wstring& path) {

@@ -15,6 +15,7 @@ enum class ExitCode : int {
   BadSwitch = 6,            // a switch of the command line is unknown or has a bad value
   CompileFailed = 7,        // files in place, compiling failed: the manual guide applies
   DestinationFixed = 8,     // /DIR differs from the folder of an earlier installation
+  DestinationTaken = 9,     // the destination holds the installation for another IDE version
 };
 
 constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }

@@ -491,4 +491,11 @@ InstallRecordRead ReadInstallRecord(std::string_view bytes) {
   return result;
 }
 
+std::optional<int> OtherVersionRecorded(std::string_view recordBytes, int version) {
+  if (recordBytes.empty()) return std::nullopt;
+  const InstallRecordRead read = ReadInstallRecord(recordBytes);
+  if (!read.record || read.record->ideVersion == version) return std::nullopt;
+  return read.record->ideVersion;
+}
+
 }  // namespace qrl

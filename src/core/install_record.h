@@ -122,6 +122,13 @@ struct InstallRecordRead {
 };
 InstallRecordRead ReadInstallRecord(std::string_view bytes);
 
+// The IDE version a destination's record file belongs to, when it is a
+// sound record of another version than `version`: that installation's
+// compiled units, package sources, record and uninstaller are there, and an
+// installation for `version` would overwrite them. Nothing for a record of
+// the same version, a damaged one (a new record is begun over it) or none.
+std::optional<int> OtherVersionRecorded(std::string_view recordBytes, int version);
+
 // Whether a path is a full path ("C:\..." or "\\server\share\...") below its
 // root, with no empty, "." or ".." part and no "/", "?" or "*".
 bool IsPlainFullPath(std::wstring_view path);

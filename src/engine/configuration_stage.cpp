@@ -478,7 +478,7 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   return ok;
 }
 
-void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
+bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
                    const StageRegistry& registry) {
   const int v = choice.version;
   TQzRegManager& reg = registry.RegMan;
@@ -489,15 +489,19 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
                        {RegRoot::LocalMachine, ideKey}});
   for (const std::wstring& subkey : SearchPathKeys(v)) watch.Add({{RegRoot::CurrentUser, ideKey + L"\\" + subkey}});
 
+  // A value that cannot be stored ends the registration there: the IDE
+  // would otherwise load a library registered only in part.
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
-  if (ui::FileExists(runtime)) WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription);
+  if (ui::FileExists(runtime) && !WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription))
+    return false;
   const std::wstring design = DesignPackagePath(v, runtime);
-  if (ui::FileExists(design)) WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription);
+  if (ui::FileExists(design) && !WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription))
+    return false;
 
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {
     const auto merged = MergeSearchPath(reg.ReadString(subkey, SearchPathNames(v), L""), entry);
-    if (merged) WriteValue(reg, subkey, SearchPathNames(v), *merged, ValueKind::List);
+    if (merged && !WriteValue(reg, subkey, SearchPathNames(v), *merged, ValueKind::List)) return false;
   }
 
   std::vector<PaletteComponent> components;
@@ -513,7 +517,7 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
     const std::wstring name = PaletteValueName(suffix);
     const std::wstring value =
         BuildPaletteValue(reg.ReadString(kPaletteSubkey, name, L""), suffix, v, components);
-    if (!value.empty()) WriteValue(reg, kPaletteSubkey, name, value, ValueKind::List);
+    if (!value.empty() && !WriteValue(reg, kPaletteSubkey, name, value, ValueKind::List)) return false;
   }
 
   // The wizard keeps this folder on the next run. A standard user may not
@@ -528,14 +532,13 @@ void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   } catch (const ui::RegistryError& error) {
     ui::LogError(L"Registro: PathQRL recusado em HKEY_LOCAL_MACHINE: " + Utf8ToText(error.what()));
   }
-  if (!recorded) {
-    UseIdeKey(reg, v);
-    WriteValue(reg, L"", kPathQrlValue, choice.installDir);
-  }
+  if (recorded) return true;
+  UseIdeKey(reg, v);
+  return WriteValue(reg, L"", kPathQrlValue, choice.installDir);
 }
 
-std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
-                                   const StageRegistry& registry) {
+PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
+                                    const StageRegistry& registry) {
   // Where the compiled packages are: the output folder, or the installation
   // folder for the versions that have none.
   const std::wstring folder = dirs.dplOutputDir.empty() ? choice.installDir : dirs.dplOutputDir;
@@ -551,31 +554,41 @@ std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
     case UserPathAction::Append: break;
     case UserPathAction::InUserPath:
       ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do usuário.");
-      return {};
+      return {folder};
     case UserPathAction::InSystemPath:
       ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do sistema.");
-      return {};
+      return {folder};
     case UserPathAction::FolderUnfit:
       ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída no PATH do usuário: o nome seria lido como outra pasta.");
-      return {};
+      return {folder};
     case UserPathAction::UserPathUnfit:
       ui::LogError(L"PATH: o PATH do usuário não é um texto; \"" + folder + L"\" não foi incluída.");
-      return {};
+      return {folder};
     case UserPathAction::UserPathTooLong:
       ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o PATH do usuário passaria de " +
                    WideDecimal(static_cast<int>(kMaxUserPath)) + L" caracteres, o limite do Windows.");
-      return {};
+      return {folder};
     case UserPathAction::EnvironmentTooLong:
       ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o ambiente dos programas passaria de " +
                    WideDecimal(static_cast<int>(kMaxEnvironmentBlock)) + L" caracteres, o limite do Windows.");
-      return {};
-    case UserPathAction::NoFolder: return {};
+      return {folder};
+    case UserPathAction::NoFolder: return {folder};
   }
-  WriteValue(user, L"", kPathValueName, plan.newValue.text, ValueKind::List,
-             plan.newValue.type == PathValueType::ExpandString);
+  bool written = false;
+  std::wstring cause;
+  try {
+    written = WriteValue(user, L"", kPathValueName, plan.newValue.text, ValueKind::List,
+                         plan.newValue.type == PathValueType::ExpandString);
+  } catch (const ui::RegistryError& error) {
+    cause = L" (erro " + WideDecimal(static_cast<int>(error.code())) + L")";
+  }
+  if (!written) {
+    ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o PATH do usuário não pôde ser gravado" + cause + L".");
+    return {folder, false, true};
+  }
   BroadcastEnvironmentChange();
   ui::Log(L"PATH: \"" + folder + L"\" incluída no PATH do usuário; os programas abertos depois da instalação a encontram.");
-  return folder;
+  return {folder, true};
 }
 
 }  // namespace qrl

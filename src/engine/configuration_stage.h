@@ -96,15 +96,25 @@ FileStamp FileStampOf(const std::wstring& path);
 bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay);
 
-// Known packages, search path, palette pages and PathQRL.
-void RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
+// Known packages, search path, palette pages and PathQRL. False, with the
+// value in the log, when one could not be stored (its key not even opened
+// for writing); the values after it are not written. A value refused once
+// its key was open throws ui::RegistryError.
+bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
                    const StageRegistry& registry);
+
+struct PathAddition {
+  std::wstring folder;  // the folder of the compiled packages
+  bool added = false;
+  bool failed = false;  // the new PATH could not be written
+};
 
 // After a registration: the folder of the compiled packages appended to the
 // user's PATH when neither the user's nor the system's PATH holds it, and
-// the running programs told. The system's PATH is never changed. Returns the
-// folder when it was added, else an empty text (the reason is logged).
-std::wstring AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
-                                   const StageRegistry& registry);
+// the running programs told. The system's PATH is never changed. A folder
+// left out on purpose (already there, a PATH past Windows' limits) is no
+// failure; the reason is logged either way.
+PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
+                                    const StageRegistry& registry);
 
 }  // namespace qrl

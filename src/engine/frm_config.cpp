@@ -8,6 +8,7 @@
 #include "core/compile_command.h"
 #include "core/encoding.h"
 #include "core/manual_guide.h"
+#include "core/message_markup.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "engine/frm_inst_manual.h"
@@ -111,9 +112,18 @@ void TFrmConfig::RunStage() {
     ui::LogError(L"Erro desconhecido na configuração.");
     MsgDlg1->MsgError(ui::ResString(L"UnknownError"));
   }
-  Recorder().Save();
+  const bool saved = Recorder().Save();
   if (!quiet_) Hide();
   state.SkipQuitConfirm = true;
+  if (!saved) {
+    // What this stage changed could not be undone: no success is claimed,
+    // whatever else went well.
+    ui::LogError(L"O registro da instalação não foi gravado depois da configuração.");
+    if (ConfigOk || state.Outcome == ExitCode::Installed) state.Outcome = ExitCode::InstallError;
+    if (ConfigOk)
+      MsgDlg1->MsgError(FillPlaceholders(ui::ResString(L"RecordSaveError"), {AsBoxText(state.InstallDir)}));
+    ConfigOk = false;
+  }
   if (ConfigOk) {
     state.Outcome = ExitCode::Installed;
     std::wstring text = ui::ResString(L"InstallSuccess");
@@ -193,8 +203,21 @@ void TFrmConfig::CompileLibrary() {
 }
 
 void TFrmConfig::RegisterInIde() {
-  qrl::RegisterInIde(Choice(), Dirs(), Registry());
-  PathFolderAdded = AddPackageFolderToPath(Choice(), Dirs(), Registry());
+  SetupState& state = GetSetupState();
+  if (!qrl::RegisterInIde(Choice(), Dirs(), Registry())) {
+    ConfigOk = false;
+    state.Outcome = ExitCode::InstallError;
+    ui::LogError(L"O registro no Delphi não foi completado.");
+    MsgDlg1->MsgError(ui::ResString(L"RegistrationError"));
+    return;
+  }
+  const PathAddition path = AddPackageFolderToPath(Choice(), Dirs(), Registry());
+  if (path.added) PathFolderAdded = path.folder;
+  if (path.failed) {
+    ConfigOk = false;
+    state.Outcome = ExitCode::InstallError;
+    MsgDlg1->MsgError(FillPlaceholders(ui::ResString(L"PathFolderNotAdded"), {AsBoxText(path.folder)}));
+  }
 }
 
 }  // namespace qrl

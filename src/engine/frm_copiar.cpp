@@ -1,11 +1,14 @@
 #include "engine/frm_copiar.h"
 
 #include "core/ide_versions.h"
+#include "core/message_markup.h"
+#include "core/wizard_rules.h"
 #include "engine/install_recorder.h"
 #include "session/setup_state.h"
 #include "ui/application.h"
 #include "ui/gdi/text_measure.h"
 #include "ui/log_file.h"
+#include "ui/string_table.h"
 
 namespace qrl {
 
@@ -63,12 +66,21 @@ ui::ModalResult TFrmCopiar::RunStage(bool quiet) {
   Recorder().Begin(state.IdeVersion, IdeDisplayName(state.IdeVersion), state.InstallDir);
   const CopyOutcome outcome = RunCopyStage(MakeJob(quiet), state.Package);
   // Whatever was copied can be removed again, even after a failure.
-  Recorder().Save();
+  const bool saved = Recorder().Save();
   state.Outcome = CopyExitCode(outcome);
   const std::wstring message = CopyOutcomeMessage(outcome);
   if (!message.empty()) MsgDlg1->MsgError(message);
   ui::Log(outcome == CopyOutcome::Ok ? L"Cópia concluída." : L"A cópia não foi concluída.");
-  return outcome == CopyOutcome::Ok ? ui::mrOk : ui::mrCancel;
+  if (outcome != CopyOutcome::Ok) return ui::mrCancel;
+  // Without its record nothing that follows could be undone: the
+  // installation ends here.
+  if (!saved) {
+    state.Outcome = ExitCode::InstallError;
+    ui::LogError(L"A instalação para aqui: o registro da instalação não foi gravado.");
+    MsgDlg1->MsgError(FillPlaceholders(ui::ResString(L"RecordSaveError"), {AsBoxText(state.InstallDir)}));
+    return ui::mrCancel;
+  }
+  return ui::mrOk;
 }
 
 ui::ModalResult TFrmCopiar::RunQuietly() {

@@ -210,9 +210,31 @@ UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& ca
   return Undo(record, callbacks).Run();
 }
 
-void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report) {
+bool MoveUninstallerAside(const InstallRecord& record, const std::wstring& uninstaller, const std::wstring& folder,
+                          UndoReport& report) {
+  if (!ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) || !FileSizeOf(uninstaller))
+    return false;
+  const std::wstring aside = JoinPath(folder, L"Original-" + std::wstring(kUninstallerFile));
+  if (::MoveFileExW(uninstaller.c_str(), aside.c_str(), 0)) {
+    ui::Log(L"Desinstalador removido: " + uninstaller + L" (levado para \"" + aside + L"\", que sai ao final).");
+    return true;
+  }
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_NOT_SAME_DEVICE) {
+    ui::Log(L"O desinstalador \"" + uninstaller + L"\" está em outra unidade que a pasta temporária: será apagado "
+            L"quando terminar.");
+    return false;
+  }
+  ui::LogError(L"O desinstalador \"" + uninstaller + L"\" não pôde ser removido" + ErrorText(error) + L".");
+  report.failed.push_back(uninstaller);
+  return true;
+}
+
+void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report,
+                                 bool deleteUninstaller) {
   // Only the uninstaller of this installation, whatever the command line said.
-  if (ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) && FileSizeOf(uninstaller)) {
+  if (deleteUninstaller && ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) &&
+      FileSizeOf(uninstaller)) {
     if (::DeleteFileW(uninstaller.c_str())) {
       ui::Log(L"Desinstalador removido: " + uninstaller);
     } else {

@@ -41,8 +41,19 @@ struct UndoCallbacks {
 // uninstaller and the folders stay for RemoveUninstallerAndFolders.
 UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& callbacks = {});
 
-// Once the uninstaller in the installation folder has ended: its file, then
-// the folders the setup made, each when it is empty.
-void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report);
+// While the uninstaller in the installation folder still runs: its file
+// moved into `folder` (the running copy's own, removed as a whole at the
+// end), which a running program's file allows on its own drive, so that its
+// removal is known before the exit code is handed back. False when it must
+// wait to be deleted once it has ended (another drive, or not this
+// installation's uninstaller); a failure to move is in the report.
+bool MoveUninstallerAside(const InstallRecord& record, const std::wstring& uninstaller, const std::wstring& folder,
+                          UndoReport& report);
+
+// Once the uninstaller in the installation folder has ended: its file (when
+// `deleteUninstaller`), then the folders the setup made, each when it is
+// empty.
+void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring& uninstaller, UndoReport& report,
+                                 bool deleteUninstaller = true);
 
 }  // namespace qrl

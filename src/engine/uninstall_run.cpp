@@ -251,9 +251,13 @@ int SecondStep() {
           record->installDir + L"\".");
   UndoReport report = FrmDesinstalar->Remove(*record, options.mode == SetupMode::VerySilent);
   const bool complete = report.failed.empty();
-  const ExitCode code = complete ? ExitCode::Installed : ExitCode::InstallError;
+  // The uninstaller's own file goes before the code is handed back, so that
+  // the code tells whether it went; only on another drive than this copy's
+  // is it deleted afterwards, and a failure then is in the log alone.
+  const bool movedAside = complete && MoveUninstallerAside(*record, args->originalPath, FolderOf(ExeLongName()), report);
+  const ExitCode code = report.failed.empty() ? ExitCode::Installed : ExitCode::InstallError;
   handBack(code);
-  if (complete) RemoveUninstallerAndFolders(*record, args->originalPath, report);
+  if (complete) RemoveUninstallerAndFolders(*record, args->originalPath, report, !movedAside);
 
   TQzMsgDlg& box = *FrmDesinstalar->MsgDlg1;
   if (!report.failed.empty())

@@ -66,6 +66,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     qrl::SetInstallStages({[] { return qrl::FrmCopiar->ShowModal(); },
                            [] { qrl::FrmConfig->ShowModal(); }});
     if (mode == qrl::SetupMode::Silent) qrl::OpenDefaultLog();
+    if (mode == qrl::SetupMode::Wizard)
+      if (const auto refused = qrl::PresetWizard()) return qrl::FinishRun(*refused);
     fundo->FormsCreated();
   } catch (const std::exception& error) {
     qrl::ui::LogError(L"A instalação não pôde começar.");

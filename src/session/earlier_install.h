@@ -4,6 +4,7 @@
 // user; the user's value is read first, then the machine's.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace qrl {
@@ -13,5 +14,9 @@ class TQzRegManager;
 // Empty when neither holds a folder, or the version has no IDE key. Leaves
 // `reg` on the IDE's key under the local machine.
 std::wstring ReadEarlierInstallDir(TQzRegManager& reg, int version);
+
+// The IDE version whose installation `folder` holds, when it is another
+// than `version` (see OtherVersionRecorded); the record beside it tells.
+std::optional<int> OtherVersionInstalledIn(const std::wstring& folder, int version);
 
 }  // namespace qrl

@@ -6,6 +6,7 @@
 #include "core/descriptor.h"
 #include "core/encoding.h"
 #include "core/ide_versions.h"
+#include "core/message_markup.h"
 #include "core/path_shortening.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
@@ -207,6 +208,11 @@ void TFrmMain::FormShow(ui::Component*) {
   if (!RunStartChecks()) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
+void TFrmMain::PresetInstallDir(const std::wstring& dir) {
+  GetSetupState().InstallDir = dir;
+  ShowInstallPath();
+}
+
 void TFrmMain::ChooseComponents(const std::vector<bool>& chosenEntries) {
   for (size_t item = 0; item < item_entries_.size(); ++item) {
     const int entry = item_entries_[item];
@@ -258,6 +264,15 @@ void TFrmMain::BtnVoltarClick(ui::Component*) {
 void TFrmMain::BtnAvancarClick(ui::Component*) {
   if (PageIndex() < PgCtrl->PageCount() - 1) {
     ShowPage(PageIndex() + 1);
+    return;
+  }
+  // A destination given by /DIR is checked here, as the folder dialog checks
+  // one chosen in it.
+  const SetupState& state = GetSetupState();
+  if (const auto other = OtherVersionInstalledIn(state.InstallDir, state.IdeVersion)) {
+    ui::LogError(L"A pasta \"" + state.InstallDir + L"\" tem a instalação para o Delphi " + IdeDisplayName(*other) + L".");
+    MsgDlg1->MsgError(FillPlaceholders(ui::ResString(L"DestinationOtherVersion"),
+                                       {AsBoxText(state.InstallDir), IdeDisplayName(*other)}));
     return;
   }
   // While the IDE runs the wizard stays on its last page.

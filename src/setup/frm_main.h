@@ -33,6 +33,8 @@ class TFrmMain : public ui::Form {
   // The start checks: true when the installation can go on; otherwise the
   // failure's message was given and the outcome set.
   bool RunStartChecks();
+  // Makes `dir` the destination shown, as the folder dialog does.
+  void PresetInstallDir(const std::wstring& dir);
   // Checks exactly the components whose descriptor entries are chosen.
   void ChooseComponents(const std::vector<bool>& chosenEntries);
   // What "&Instalar" does, for a setup that runs without the wizard: the

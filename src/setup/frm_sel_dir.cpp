@@ -4,7 +4,11 @@
 
 #include <stdexcept>
 
+#include "core/ide_versions.h"
+#include "core/message_markup.h"
 #include "core/wizard_rules.h"
+#include "session/earlier_install.h"
+#include "session/setup_state.h"
 #include "ui/file_io.h"
 #include "ui/string_table.h"
 
@@ -54,8 +58,14 @@ void TFrmSelDir::DirectoryBox1Change(ui::Component*) { EdtCaminho->SetText(Direc
 
 void TFrmSelDir::BtnContinuarClick(ui::Component*) {
   const std::wstring path = EdtCaminho->Text();
+  const int version = GetSetupState().IdeVersion;
   if (!IsAcceptableInstallDir(path)) {
     MsgDlg1->MsgError(ui::ResString(L"InvalidFolder"));
+    SetModalResult(ui::mrNone);
+  } else if (const auto other = OtherVersionInstalledIn(path, version)) {
+    // Two versions' compiled units and uninstallers cannot share a folder.
+    MsgDlg1->MsgError(
+        FillPlaceholders(ui::ResString(L"DestinationOtherVersion"), {AsBoxText(path), IdeDisplayName(*other)}));
     SetModalResult(ui::mrNone);
   } else if (!ui::FolderExists(path) && MsgDlg1->MsgConfirmation(ui::ResString(L"CreateFolderQuestion")) != ui::mrYes) {
     SetModalResult(ui::mrNone);

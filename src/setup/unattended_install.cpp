@@ -7,11 +7,13 @@
 
 #include "components/lib_functions.h"
 #include "components/qz_msg_dlg.h"
+#include "core/ide_versions.h"
 #include "core/log_format.h"
 #include "core/message_markup.h"
 #include "core/setup_options.h"
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
+#include "session/earlier_install.h"
 #include "setup/frm_main.h"
 #include "session/setup_state.h"
 #include "ui/application.h"
@@ -114,6 +116,11 @@ std::optional<ExitCode> StartFromCommandLine() {
           L"; linha de comando: " + std::wstring(::GetCommandLineW()));
 
   if (options.log && !options.logFile.empty()) {
+    // Taken from the folder the program was started in, once: the
+    // uninstaller goes on from the temporary folder, where a relative name
+    // would start a second log.
+    const std::wstring full = ui::FullPathOf(options.logFile);
+    if (!full.empty()) state.Options.logFile = full;
     unsigned long error = 0;
     // The uninstaller's second run goes on with its first run's log.
     if (!ui::SetupLog().Open(options.logFile, &error, !options.secondPhase.empty())) {
@@ -152,6 +159,46 @@ void OpenDefaultLog() {
   log.Open(JoinPath(temp, name));
 }
 
+namespace {
+
+// /COMPONENTS, when given, checked in the wizard's list; false (reported)
+// when it names a component this setup does not have.
+bool ChooseSwitchComponents() {
+  const SetupState& state = GetSetupState();
+  if (!state.Options.components) return true;
+  const std::vector<std::wstring> names = state.ComponentNames.value_or(std::vector<std::wstring>{});
+  const ComponentChoice choice = ChooseComponents(*state.Options.components, names);
+  if (!choice.unknown.empty()) {
+    Report(L"ComponentsUnknown", {JoinNames(choice.unknown), JoinNames(names)}, mtError);
+    return false;
+  }
+  FrmMain->ChooseComponents(choice.chosen);
+  return true;
+}
+
+}  // namespace
+
+std::optional<ExitCode> PresetWizard() {
+  SetupState& state = GetSetupState();
+  const SetupOptions& options = state.Options;
+  // A setup that cannot start says so when the wizard shows.
+  if (!FrmMain || state.Outcome == ExitCode::CannotStart || !state.ComponentNames) return std::nullopt;
+  if (options.dir) {
+    const std::wstring dir = ui::StoredFolderForm(CheckDirSwitch(*options.dir));
+    if (!state.InstallDirFixed) {
+      FrmMain->PresetInstallDir(dir);
+      ui::Log(L"Destino dado por /DIR: " + dir);
+    } else if (!ui::SameFolderOnDisk(dir, state.InstallDir)) {
+      ui::Log(L"/DIR=" + *options.dir + L" não vale: a QRL Library já está instalada em \"" + state.InstallDir + L"\".");
+    }
+  }
+  if (!ChooseSwitchComponents()) {
+    state.SkipQuitConfirm = true;
+    return ExitCode::BadSwitch;
+  }
+  return std::nullopt;
+}
+
 ExitCode RunUnattendedInstall() {
   SetupState& state = GetSetupState();
   const SetupOptions& options = state.Options;
@@ -171,15 +218,12 @@ ExitCode RunUnattendedInstall() {
     }
     if (!state.InstallDirFixed) state.InstallDir = dir;
   }
-  const std::vector<std::wstring> names = state.ComponentNames.value_or(std::vector<std::wstring>{});
-  if (options.components) {
-    const ComponentChoice choice = ChooseComponents(*options.components, names);
-    if (!choice.unknown.empty()) {
-      Report(L"ComponentsUnknown", {JoinNames(choice.unknown), JoinNames(names)}, mtError);
-      return ExitCode::BadSwitch;
-    }
-    FrmMain->ChooseComponents(choice.chosen);
+  if (const auto other = OtherVersionInstalledIn(state.InstallDir, state.IdeVersion)) {
+    Report(L"DestinationOtherVersion", {state.InstallDir, IdeDisplayName(*other)}, mtError);
+    return ExitCode::DestinationTaken;
   }
+  if (!ChooseSwitchComponents()) return ExitCode::BadSwitch;
+  const std::vector<std::wstring> names = state.ComponentNames.value_or(std::vector<std::wstring>{});
   std::vector<std::wstring> chosen;
   for (std::size_t i = 0; i < names.size(); ++i)
     if (IsComponentChecked(static_cast<int>(i))) chosen.push_back(names[i]);

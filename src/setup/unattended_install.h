@@ -23,6 +23,12 @@ void OpenDefaultLog();
 // (/SILENT) or not (/VERYSILENT). The work folder is removed at the end.
 ExitCode RunUnattendedInstall();
 
+// A person's run (the wizard) started with /DIR or /COMPONENTS: the wizard
+// shows them as its destination and its checked components, which the user
+// may still change. An earlier installation's folder stays (the log says
+// so). Unknown components end the run here with their message and code 6.
+std::optional<ExitCode> PresetWizard();
+
 // The outcome's line in the log; returns the exit code to end with.
 int FinishRun(ExitCode outcome);
 

@@ -94,6 +94,16 @@ std::wstring StoredFolderForm(const std::wstring& folder) { return CanonicalFold
 
 bool SameFolderOnDisk(const std::wstring& a, const std::wstring& b) { return SameFolderAnyForm(a, b, LongNameOf); }
 
+std::wstring FullPathOf(const std::wstring& path) {
+  const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return {};
+  std::wstring full(needed, L'\0');
+  const DWORD got = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (got == 0 || got >= needed) return {};
+  full.resize(got);
+  return full;
+}
+
 bool CreateFolderTree(const std::wstring& folder) {
   std::wstring path = folder;
   while (path.size() > 3 && path.back() == L'\\') path.pop_back();

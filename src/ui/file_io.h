@@ -48,6 +48,10 @@ std::wstring StoredFolderForm(const std::wstring& folder);
 // Whether two forms name one folder on this machine.
 bool SameFolderOnDisk(const std::wstring& a, const std::wstring& b);
 
+// The path taken from the current folder (GetFullPathNameW); empty when it
+// cannot be made one.
+std::wstring FullPathOf(const std::wstring& path);
+
 // Creates `folder` and every missing parent (separator: backslash); true
 // when the folder exists afterwards.
 bool CreateFolderTree(const std::wstring& folder);

@@ -42,6 +42,11 @@ void Registry::SetRootKey(HKEY root) {
   root_ = root;
 }
 
+std::wstring Registry::FullPath(HKEY base, const std::wstring& relative) const {
+  if (base == root_ || path_.empty()) return relative;
+  return relative.empty() ? path_ : path_ + L"\\" + relative;
+}
+
 HKEY Registry::BaseFor(const std::wstring& path, std::wstring& relative) const {
   bool absolute = !path.empty() && path[0] == L'\\';
   relative = absolute ? path.substr(1) : path;
@@ -53,6 +58,12 @@ bool Registry::OpenKey(const std::wstring& path, bool create) {
   HKEY base = BaseFor(path, relative);
   UniqueRegKey opened;
   LONG r;
+  if ((access_ & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0) {
+    if (const DWORD refused = RegistryKeyFault(root_, FullPath(base, relative))) {
+      ::SetLastError(refused);
+      return false;
+    }
+  }
   if (create && !relative.empty()) {
     r = ::RegCreateKeyExW(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_ | kRegistryView,
                           nullptr, opened.put(), nullptr);
@@ -253,6 +264,7 @@ bool Registry::DeleteKey(const std::wstring& path) {
   HKEY base = BaseFor(path, relative);
   while (!relative.empty() && relative.back() == L'\\') relative.pop_back();
   if (relative.empty()) return false;  // never the root itself
+  if (RegistryKeyFault(root_, FullPath(base, relative))) return false;
   return DeleteTree(base, relative);
 }
 
@@ -270,6 +282,7 @@ bool Registry::DeleteEmptyKey(const std::wstring& path) {
         subkeys != 0 || values != 0)
       return false;
   }
+  if (RegistryKeyFault(root_, FullPath(base, relative))) return false;
   return DeleteRegistryKey(base, relative.c_str(), kRegistryView) == ERROR_SUCCESS;
 }
 

@@ -92,6 +92,8 @@ class Registry {
  private:
   // Base key and relative path for `path`.
   HKEY BaseFor(const std::wstring& path, std::wstring& relative) const;
+  // The path from the root of `relative` below `base`.
+  std::wstring FullPath(HKEY base, const std::wstring& relative) const;
   void Write(const std::wstring& name, DWORD type, const void* data, DWORD size);
   std::optional<std::wstring> ReadText(const std::wstring& name, DWORD wanted) const;
 

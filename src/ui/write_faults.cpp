@@ -41,6 +41,14 @@ bool WriteFileData(HANDLE file, const void* data, DWORD size, DWORD* written) {
   return ::WriteFile(file, data, size, written, nullptr) != 0;
 }
 
+DWORD RegistryKeyFault(HKEY root, const std::wstring& path) {
+  if (!Hook()) return 0;
+  const wchar_t* rootName = root == HKEY_LOCAL_MACHINE ? L"HKEY_LOCAL_MACHINE"
+                            : root == HKEY_CURRENT_USER ? L"HKEY_CURRENT_USER"
+                                                        : L"";
+  return Hook()(WriteKind::RegistryKey, std::wstring(rootName) + L"\\" + path);
+}
+
 LONG SetRegistryValue(HKEY key, const wchar_t* name, DWORD type, const void* data, DWORD size) {
   if (Hook()) {
     if (const DWORD error = Hook()(WriteKind::RegistryValue, name ? name : L"")) return static_cast<LONG>(error);

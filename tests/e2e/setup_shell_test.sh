@@ -7,6 +7,8 @@
 #              itself, "&Cancelar" keeps the destination; a folder chosen in
 #              its folder list becomes the destination shown on the page and
 #              in the summary
+#   presets    /DIR and /COMPONENTS outside the silent modes: the wizard
+#              shows them, and the user still changes both
 #   pathqrl    an earlier installation's folder, recorded for the machine or
 #              (a standard user's run) for the user: "A&lterar..." disabled
 #   noworkdir  a temporary folder where the work folder cannot be made: its
@@ -83,6 +85,55 @@ leave_by_sair() {
 }
 
 case "$case_name" in
+presets)
+  rm -rf "$E2E_PREFIX/drive_c/Vantora" "$E2E_PREFIX/drive_c/QRL Dada"
+  ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
+  e2e_start "$(pack_setup 14)" '/DIR=C:\QRL Dada\D14\' /COMPONENTS=TXDemoEdit
+  e2e_wait_window "$wizard"
+  accept_licence
+  e2e_script "$wizard" <<'EOS'
+wait-label LabAviso "Define a pasta de destino"
+wait-label LabPath "C:\QRL Dada\D14"
+press "&Avançar  >"
+wait-label LabAviso "Define os componentes"
+EOS
+  comps=ListBox:0
+  e2e_expect_item "$wizard" "$comps" TXDemoEdit 1
+  for item in TXCmpCollector TXDemoGrid; do e2e_expect_item "$wizard" "$comps" "$item" 0; done
+  # From unchecked a click grays the box, the next one checks it.
+  e2e_click_item "$wizard" "$comps" TXDemoGrid
+  e2e_expect_item "$wizard" "$comps" TXDemoGrid 2
+  e2e_click_item "$wizard" "$comps" TXDemoGrid
+  e2e_expect_item "$wizard" "$comps" TXDemoGrid 1
+  e2e_script "$wizard" <<'EOS'
+press "&Avançar  >"
+wait-label LabAviso "Resumo das informações"
+EOS
+  expect_summary_line 'C:\QRL Dada\D14' "summary path"
+  expect_summary_line 'TXDemoEdit;TXDemoGrid;' "summary components"
+  # The folder dialog opens on the given destination, and another is taken.
+  e2e_script "$wizard" <<'EOS'
+press "&Voltar"
+press "&Voltar"
+wait-label LabAviso "Define a pasta de destino"
+press "A&lterar..."
+EOS
+  e2e_wait_window "$seldir"
+  e2e_expect_text "$seldir" "Edit:0" 'C:\QRL Dada\D14'
+  e2e_script "$seldir" <<'EOS'
+key End
+key X
+wait-text Edit:0 "C:\QRL Dada\D14x"
+press "&OK"
+EOS
+  e2e_wait_window "Confirmação"
+  e2e_key "Confirmação" Enter
+  e2e_wait_gone "$seldir"
+  to_summary 'C:\QRL Dada\D14x'
+  expect_summary_line 'C:\QRL Dada\D14x' "changed destination"
+  leave_by_sair
+  rm -rf "$E2E_PREFIX/drive_c/QRL Dada"
+  ;;
 valid)
   start_setup
   e2e_expect_label_contains "$wizard" LabEntrada "Package: Personalizado para Delphi 2010."

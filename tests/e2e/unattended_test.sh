@@ -13,8 +13,11 @@
 #   exitcodes         help (a box, and the console), a damaged descriptor, a
 #                     missing IDE, a failing compiler, a reinstallation
 #                     compiled within the tick of the package it replaces (0), a
-#                     destination fixed by an earlier installation and one
-#                     that cannot be written, each with its code
+#                     destination fixed by an earlier installation, one
+#                     that cannot be written, and an installation record or
+#                     uninstaller that cannot be saved, a destination that
+#                     holds another IDE version's installation, each with
+#                     its code
 #   iderunning        the IDE's program runs: code 3 in both silent modes,
 #                     nothing installed; one of its name elsewhere does not
 #                     count, and once the IDE ended the run installs
@@ -304,6 +307,41 @@ exitcodes)
   expect_code 4 "destination not writable"
   expect_log "Resultado: erro ao copiar ou configurar (código de saída 4)."
   rm -f "$(e2e_unix_path 'C:\QRL Ocupada')"
+  # The installation record or the uninstaller cannot be saved (a folder
+  # holds its name): 4, the reason in the log, and no success claimed.
+  for held in Desinstalar.rec Desinstalar.exe; do
+    clean_version 14
+    seed_ide 14
+    dest_unix="$(e2e_unix_path 'C:\QRL Registro')"
+    rm -rf "$dest_unix"
+    mkdir -p "$dest_unix/$held"
+    rm -f "$log_unix"
+    run_quietly "$setup" /VERYSILENT '/DIR=C:\QRL Registro' "/LOG=$log_win"
+    expect_code 4 "$held cannot be saved"
+    expect_log "A instalação para aqui: o registro da instalação não foi gravado."
+    expect_log "Resultado: erro ao copiar ou configurar (código de saída 4)."
+    ! grep -qF "Parabéns" "$log_unix" || e2e_fail "$held: success claimed"
+    rm -rf "$dest_unix"
+  done
+  # Two IDE versions in one folder: the second is refused with 9, and the
+  # first's installation stays as it was.
+  clean_version 14
+  clean_version 16
+  seed_ide 14
+  seed_ide 16
+  shared_unix="$(e2e_unix_path 'C:\QRL Comum')"
+  rm -rf "$shared_unix"
+  run_quietly "$setup" /VERYSILENT '/DIR=C:\QRL Comum' "/LOG=$log_win"
+  expect_code 0 "2010 into the shared folder"
+  cp "$shared_unix/Desinstalar.rec" "$work/shared.rec"
+  rm -f "$log_unix"
+  run_quietly "$(pack_setup 16)" /VERYSILENT '/DIR=C:\QRL Comum' "/LOG=$log_win"
+  expect_code 9 "XE2 into 2010's folder"
+  expect_log 'A pasta "C:\QRL Comum" já tem a QRL Library instalada para o Delphi 2010.'
+  expect_log "Resultado: a pasta de destino já tem a instalação para outra versão do Delphi (código de saída 9)."
+  cmp -s "$work/shared.rec" "$shared_unix/Desinstalar.rec" || e2e_fail "2010's record was changed"
+  clean_version 16
+  rm -rf "$shared_unix"
   clean_version 14
   [ -z "$(work_dirs)" ] || e2e_fail "work folders left: $(work_dirs)"
   ;;

@@ -17,6 +17,8 @@
 #                        message (exit code 1 silently) and nothing removed
 #   twice                a second uninstaller while the first asks: it says so
 #                        and ends; "Não" in the first removes nothing
+#   relativelog          /LOG with a relative name: the whole log in the
+#                        folder the uninstaller was started from
 #   forms                destinations typed as a folder with a trailing
 #                        backslash (the wizard), a drive's root and 8.3 names
 #                        (/DIR): stored in one form (long names, no trailing
@@ -174,6 +176,25 @@ roundtrip() {
 }
 
 case "$case_name" in
+relativelog)
+  # /LOG with a relative name: one log, in the folder the uninstaller was
+  # started from, although its second step runs in the temporary folder.
+  fresh_version 7
+  install_silently 7
+  mkdir -p "$work/started-here"
+  rm -f "$work/started-here/desinstalacao.log"
+  pushd "$work/started-here" >/dev/null || e2e_fail "no folder to start from"
+  start_command "$(entry_value 7 QuietUninstallString)" "/LOG=desinstalacao.log"
+  popd >/dev/null || true
+  e2e_wait_exit 120
+  expect_code 0 "uninstallation with a relative log"
+  log_unix="$work/started-here/desinstalacao.log"
+  expect_log "Desinstalação continuada por"
+  expect_log "Desinstalação da QRL Library para Delphi 7"
+  expect_log "Resultado: desinstalação concluída (código de saída 0)."
+  expect_temp_clean
+  clean_version 7
+  ;;
 roundtrip-ui-v*) roundtrip ui "${case_name#roundtrip-ui-v}" ;;
 roundtrip-silent-v*) roundtrip silent "${case_name#roundtrip-silent-v}" ;;
 reinstall)

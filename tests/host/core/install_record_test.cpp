@@ -49,6 +49,33 @@ InstallRecord Sample() {
   return r;
 }
 
+// A destination holding another version's installation is refused; its own
+// version's record, a damaged one or none are not.
+TEST(InstallRecord, AnotherVersionsRecordNamesThatVersion) {
+  const std::string v14 = FormatInstallRecord(Sample());
+  InstallRecord six = Sample();
+  six.ideVersion = 6;
+  six.entryKey = L"QRLLibrary_D6";
+  const std::string v6 = FormatInstallRecord(six);
+  const struct {
+    const char* what;
+    std::string bytes;
+    int version;
+    std::optional<int> other;
+  } cases[] = {
+      {"Delphi 6's record, installing for 2010", v6, 14, 6},
+      {"2010's record, installing for Delphi 6", v14, 6, 14},
+      {"the same version's record", v14, 14, std::nullopt},
+      {"no record", "", 14, std::nullopt},
+      {"a record cut short", v6.substr(0, v6.size() / 2), 14, std::nullopt},
+      {"not a record", "MZ\x90", 14, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(OtherVersionRecorded(c.bytes, c.version), c.other);
+  }
+}
+
 TEST(InstallRecord, WrittenAndReadBackWhole) {
   const InstallRecord record = Sample();
   const std::string text = FormatInstallRecord(record);

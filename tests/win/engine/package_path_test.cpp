@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "components/reg_manager.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 #include "core/user_path.h"
 #include "core/install_record.h"
 #include "engine/configuration_stage.h"
 #include "engine/undo_installation.h"
 #include "ui/handles.h"
+#include "ui/write_faults.h"
 #include "win/support/scratch_folder.h"
 
 namespace qrl {
@@ -107,9 +109,15 @@ class PackagePath : public ::testing::Test {
     WriteRaw(HKEY_CURRENT_USER, L"Environment", user_);
     WriteRaw(HKEY_LOCAL_MACHINE, kSystemKey, system_);
   }
-  std::wstring Add(const std::wstring& dplOutputDir) {
+  PathAddition Addition(const std::wstring& dplOutputDir) {
     static TQzRegManager regMan(nullptr), env(nullptr), codGear(nullptr), cg12(nullptr), embarcadero(nullptr);
     return AddPackageFolderToPath(choice_, {dplOutputDir, dplOutputDir}, {regMan, env, codGear, cg12, embarcadero});
+  }
+  // The folder added, else an empty text.
+  std::wstring Add(const std::wstring& dplOutputDir) {
+    const PathAddition addition = Addition(dplOutputDir);
+    EXPECT_FALSE(addition.failed);
+    return addition.added ? addition.folder : L"";
   }
 
   std::optional<RawValue> user_, system_;
@@ -211,6 +219,36 @@ TEST_F(PackagePath, APathThatWouldPassWindowsLimitsIsLeftAlone) {
   WriteRaw(HKEY_CURRENT_USER, L"Environment", Text(REG_SZ, std::wstring(2047 - bpl.size() - 1, L'u')));
   EXPECT_EQ(Add(bpl), bpl);
   EXPECT_EQ(TextOf(*ReadRaw(HKEY_CURRENT_USER, L"Environment")).size(), 2047u);
+}
+
+TEST_F(PackagePath, AUsersPathThatCannotBeWrittenIsAFailureAndNobodyIsTold) {
+  const std::wstring bpl = L"C:\\RAD Studio\\7.0\\Bpl";
+  // The value refused, or its key not opened for writing at all (a policy
+  // that locks the user's environment).
+  const struct {
+    const char* what;
+    ui::WriteKind kind;
+    std::wstring target;
+  } cases[] = {
+      {"value refused", ui::WriteKind::RegistryValue, kPathValueName},
+      {"key refused", ui::WriteKind::RegistryKey, std::wstring(L"HKEY_CURRENT_USER\\") + kUserEnvironmentKey},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteRaw(HKEY_CURRENT_USER, L"Environment", Text(REG_SZ, L"C:\\Tools"));
+    BroadcastListener listener;
+    const ui::WriteFaultHook previous =
+        ui::SetWriteFaultHook([&c](ui::WriteKind kind, const std::wstring& target) -> DWORD {
+          return kind == c.kind && EqualsOrdinalNoCase(target, c.target) ? ERROR_ACCESS_DENIED : 0;
+        });
+    const PathAddition addition = Addition(bpl);
+    ui::SetWriteFaultHook(previous);
+    EXPECT_TRUE(addition.failed);
+    EXPECT_FALSE(addition.added);
+    EXPECT_EQ(addition.folder, bpl);
+    EXPECT_EQ(listener.count, 0);
+    EXPECT_EQ(TextOf(*ReadRaw(HKEY_CURRENT_USER, L"Environment")), L"C:\\Tools");
+  }
 }
 
 TEST_F(PackagePath, TheUsersPathPutBackByTheUninstallerIsToldToTheRunningPrograms) {

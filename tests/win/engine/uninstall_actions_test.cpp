@@ -297,5 +297,47 @@ TEST_P(RecordedChanges, ADestinationStoredInAnotherFormIsStillItsOwn) {
 INSTANTIATE_TEST_SUITE_P(Versions, RecordedChanges, ::testing::Values(7, 14, 16),
                          [](const auto& info) { return "Delphi" + std::to_string(info.param); });
 
+// The uninstaller's own file goes into the running copy's folder while it
+// still runs, so that a failure is known before the exit code is handed
+// back; only this installation's uninstaller is touched.
+TEST(UninstallerAside, MovedIntoTheCopysFolderOrReportedWhenItCannotGo) {
+  const testing::ScratchFolder install, copy;
+  InstallRecord record;
+  record.ideVersion = 7;
+  record.installDir = install.path();
+  record.entryKey = UninstallEntryKey(7);
+  const std::wstring uninstaller = install / kUninstallerFile;
+  const std::wstring aside = copy / (std::wstring(L"Original-") + kUninstallerFile);
+  ASSERT_TRUE(WriteBytes(uninstaller, "MZ"));
+
+  // Held by a program that lets nobody delete or rename it: reported.
+  {
+    HANDLE held = ::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    UndoReport report;
+    EXPECT_TRUE(MoveUninstallerAside(record, uninstaller, copy.path(), report));
+    ::CloseHandle(held);
+    EXPECT_EQ(report.failed, std::vector<std::wstring>{uninstaller});
+    EXPECT_TRUE(FileExists(uninstaller));
+  }
+  // Another file than this installation's uninstaller: left alone.
+  {
+    const std::wstring other = install / L"Outro.exe";
+    ASSERT_TRUE(WriteBytes(other, "MZ"));
+    UndoReport report;
+    EXPECT_FALSE(MoveUninstallerAside(record, other, copy.path(), report));
+    EXPECT_TRUE(report.failed.empty());
+    EXPECT_TRUE(FileExists(other));
+  }
+  // Free: moved, and nothing left to delete afterwards.
+  UndoReport report;
+  EXPECT_TRUE(MoveUninstallerAside(record, uninstaller, copy.path(), report));
+  EXPECT_TRUE(report.failed.empty());
+  EXPECT_FALSE(FileExists(uninstaller));
+  EXPECT_EQ(ReadBytes(aside), "MZ");
+  RemoveUninstallerAndFolders(record, uninstaller, report, false);
+  EXPECT_TRUE(report.failed.empty());
+}
+
 }  // namespace
 }  // namespace qrl

@@ -6,6 +6,7 @@
 // (its old bytes or its new ones), no temporary file left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -479,6 +480,75 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
     for (const auto& [key, data] : values) {
       ASSERT_EQ(complete.count(key), 1u) << TextToUtf8(key);
       EXPECT_EQ(complete.at(key), data);
+    }
+  }
+  ClearIdeKeys(kVersion);
+}
+
+// A key the user may not change (a policy, another user's key) is not even
+// opened for writing: the registration stops at the first such key and says
+// so, as for a refused value. Only the machine's key of PathQRL has a place
+// to go instead, the user's.
+TEST_F(ConfigurationFaults, KeyThatCannotBeOpenedForWritingEndsTheRegistration) {
+  ClearIdeKeys(kVersion);
+  ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
+  const std::wstring runtime = RuntimePackagePath(kVersion, dirs_.dplOutputDir, install_);
+  ASSERT_TRUE(WriteBytes(runtime, "bpl"));
+  ASSERT_TRUE(WriteBytes(DesignPackagePath(kVersion, runtime), "bpl"));
+  const auto registered = [] {
+    std::map<std::wstring, std::wstring> values;
+    CollectValues(HKEY_CURRENT_USER, IdeKeyPath(kVersion), values);
+    CollectValues(HKEY_LOCAL_MACHINE, IdeKeyPath(kVersion), values);
+    return values;
+  };
+
+  // The keys opened for writing in a run without faults, in their order.
+  auto keys = std::make_shared<std::vector<std::wstring>>();
+  {
+    ScopedWriteFault hook([keys](ui::WriteKind kind, const std::wstring& key) -> DWORD {
+      if (kind == ui::WriteKind::RegistryKey && std::find(keys->begin(), keys->end(), key) == keys->end())
+        keys->push_back(key);
+      return 0;
+    });
+    EXPECT_TRUE(RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
+  }
+  const auto complete = registered();
+  const std::wstring machineKey = L"HKEY_LOCAL_MACHINE\\" + IdeKeyPath(kVersion);
+  // Known packages, search path, palette, the machine's key.
+  ASSERT_EQ(keys->size(), 4u);
+  ASSERT_EQ(keys->back(), machineKey);
+
+  for (const std::wstring& refusedKey : *keys) {
+    SCOPED_TRACE(TextToUtf8(refusedKey));
+    ClearIdeKeys(kVersion);
+    auto refused = std::make_shared<bool>(false);
+    auto writtenAfter = std::make_shared<std::vector<std::wstring>>();
+    bool ok = false;
+    {
+      ScopedWriteFault hook([&refusedKey, refused, writtenAfter](ui::WriteKind kind, const std::wstring& target) -> DWORD {
+        if (kind == ui::WriteKind::RegistryKey && target == refusedKey) {
+          *refused = true;
+          return ERROR_ACCESS_DENIED;
+        }
+        if (kind == ui::WriteKind::RegistryValue && *refused) writtenAfter->push_back(target);
+        return 0;
+      });
+      EXPECT_NO_THROW(ok = RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
+    }
+    ASSERT_TRUE(*refused);
+    const auto values = registered();
+    for (const auto& [key, data] : values) {
+      ASSERT_EQ(complete.count(key), 1u) << TextToUtf8(key);
+      if (key.find(kPathQrlValue) == std::wstring::npos) EXPECT_EQ(complete.at(key), data);
+    }
+    if (refusedKey == machineKey) {
+      EXPECT_TRUE(ok) << "PathQRL goes to the user's key instead";
+      EXPECT_EQ(*writtenAfter, std::vector<std::wstring>{kPathQrlValue});
+      EXPECT_EQ(values.size(), complete.size());
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(*writtenAfter, std::vector<std::wstring>()) << "went on after the refused key";
+      EXPECT_LT(values.size(), complete.size());
     }
   }
   ClearIdeKeys(kVersion);
