@@ -308,6 +308,14 @@ class ConfigurationFaults : public ::testing::Test {
     }
   }
 
+  // Both packages in the output folder, as a compilation leaves them.
+  void PutCompiledPackages() {
+    ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
+    const std::wstring runtime = RuntimePackagePath(kVersion, dirs_.dplOutputDir, install_);
+    ASSERT_TRUE(WriteBytes(runtime, "bpl"));
+    ASSERT_TRUE(WriteBytes(DesignPackagePath(kVersion, runtime), "bpl"));
+  }
+
   void PutOriginals() {
     for (const auto& [name, bytes] : Originals()) ASSERT_TRUE(WriteBytes(JoinPath(install_, name), bytes));
   }
@@ -395,6 +403,14 @@ void CollectValues(HKEY root, const std::wstring& key, std::map<std::wstring, st
   for (const auto& subkey : subkeys) CollectValues(root, key + L"\\" + subkey, out);
 }
 
+// The version's values under both roots, by "key\name".
+std::map<std::wstring, std::wstring> RegisteredValues() {
+  std::map<std::wstring, std::wstring> values;
+  CollectValues(HKEY_CURRENT_USER, IdeKeyPath(kVersion), values);
+  CollectValues(HKEY_LOCAL_MACHINE, IdeKeyPath(kVersion), values);
+  return values;
+}
+
 void ClearIdeKeys(int version) {
   for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
     HKEY handle = nullptr;
@@ -428,16 +444,7 @@ void DeleteUserPathQrl() {
 
 TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore) {
   ClearIdeKeys(kVersion);
-  ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
-  const std::wstring runtime = RuntimePackagePath(kVersion, dirs_.dplOutputDir, install_);
-  ASSERT_TRUE(WriteBytes(runtime, "bpl"));
-  ASSERT_TRUE(WriteBytes(DesignPackagePath(kVersion, runtime), "bpl"));
-  const auto registered = [] {
-    std::map<std::wstring, std::wstring> values;
-    CollectValues(HKEY_CURRENT_USER, IdeKeyPath(kVersion), values);
-    CollectValues(HKEY_LOCAL_MACHINE, IdeKeyPath(kVersion), values);
-    return values;
-  };
+  PutCompiledPackages();
 
   // A run without faults: the names written in order, and what they hold.
   auto names = std::make_shared<std::vector<std::wstring>>();
@@ -448,7 +455,7 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
     });
     RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_});
   }
-  const auto complete = registered();
+  const auto complete = RegisteredValues();
   // Known packages (2), search path, one palette page, PathQRL.
   ASSERT_EQ(names->size(), 5u);
   ASSERT_EQ(complete.size(), 5u);
@@ -475,7 +482,7 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
     EXPECT_TRUE(thrown);
     EXPECT_EQ(*seen, refused + 1) << "went on after the refused write";
     // The values before the refused one are there with their full data.
-    const auto values = registered();
+    const auto values = RegisteredValues();
     EXPECT_EQ(values.size(), refused);
     for (const auto& [key, data] : values) {
       ASSERT_EQ(complete.count(key), 1u) << TextToUtf8(key);
@@ -491,16 +498,7 @@ TEST_F(ConfigurationFaults, RefusedRegistryWriteIsAnErrorAndKeepsTheValuesBefore
 // to go instead, the user's.
 TEST_F(ConfigurationFaults, KeyThatCannotBeOpenedForWritingEndsTheRegistration) {
   ClearIdeKeys(kVersion);
-  ASSERT_TRUE(ui::CreateFolderTree(dirs_.dplOutputDir));
-  const std::wstring runtime = RuntimePackagePath(kVersion, dirs_.dplOutputDir, install_);
-  ASSERT_TRUE(WriteBytes(runtime, "bpl"));
-  ASSERT_TRUE(WriteBytes(DesignPackagePath(kVersion, runtime), "bpl"));
-  const auto registered = [] {
-    std::map<std::wstring, std::wstring> values;
-    CollectValues(HKEY_CURRENT_USER, IdeKeyPath(kVersion), values);
-    CollectValues(HKEY_LOCAL_MACHINE, IdeKeyPath(kVersion), values);
-    return values;
-  };
+  PutCompiledPackages();
 
   // The keys opened for writing in a run without faults, in their order.
   auto keys = std::make_shared<std::vector<std::wstring>>();
@@ -512,7 +510,7 @@ TEST_F(ConfigurationFaults, KeyThatCannotBeOpenedForWritingEndsTheRegistration) 
     });
     EXPECT_TRUE(RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
   }
-  const auto complete = registered();
+  const auto complete = RegisteredValues();
   const std::wstring machineKey = L"HKEY_LOCAL_MACHINE\\" + IdeKeyPath(kVersion);
   // Known packages, search path, palette, the machine's key.
   ASSERT_EQ(keys->size(), 4u);
@@ -536,7 +534,7 @@ TEST_F(ConfigurationFaults, KeyThatCannotBeOpenedForWritingEndsTheRegistration) 
       EXPECT_NO_THROW(ok = RegisterInIde(choice_, dirs_, StageRegistry{regMan_, env_, codGear_, cg12_, embarcadero_}));
     }
     ASSERT_TRUE(*refused);
-    const auto values = registered();
+    const auto values = RegisteredValues();
     for (const auto& [key, data] : values) {
       ASSERT_EQ(complete.count(key), 1u) << TextToUtf8(key);
       if (key.find(kPathQrlValue) == std::wstring::npos) EXPECT_EQ(complete.at(key), data);
