@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 #include "core/encoding.h"
 #include "ui/control.h"
 #include "ui/form.h"
@@ -22,125 +20,6 @@ std::wstring Upper(std::wstring_view s) {
   return u;
 }
 
-// Tokens of the form-file text.
-struct Token {
-  enum class Kind { End, Ident, Integer, String, Symbol } kind = Kind::End;
-  std::wstring text;  // identifier (dotted), string contents, or the symbol
-  std::int64_t integer = 0;
-  int line = 1;
-};
-
-class Lexer {
- public:
-  explicit Lexer(std::wstring_view text) : s_(text) {}
-
-  Token Next() {
-    SkipBlanks();
-    Token t;
-    t.line = line_;
-    if (pos_ >= s_.size()) return t;
-    wchar_t c = s_[pos_];
-    if (std::iswalpha(c) || c == L'_') {
-      size_t start = pos_;
-      while (pos_ < s_.size() && (std::iswalnum(s_[pos_]) || s_[pos_] == L'_' || s_[pos_] == L'.')) ++pos_;
-      t.kind = Token::Kind::Ident;
-      t.text = s_.substr(start, pos_ - start);
-      return t;
-    }
-    if (std::iswdigit(c) || c == L'-' || c == L'$') {
-      bool negative = c == L'-';
-      if (negative) ++pos_;
-      int base = 10;
-      if (pos_ < s_.size() && s_[pos_] == L'$') {
-        base = 16;
-        ++pos_;
-      }
-      size_t start = pos_;
-      while (pos_ < s_.size() && std::iswxdigit(s_[pos_]) && (base == 16 || std::iswdigit(s_[pos_]))) ++pos_;
-      if (start == pos_) throw FormFileError(line_, "a number was expected");
-      t.kind = Token::Kind::Integer;
-      t.integer = std::stoll(std::wstring(s_.substr(start, pos_ - start)), nullptr, base);
-      if (negative) t.integer = -t.integer;
-      return t;
-    }
-    if (c == L'\'' || c == L'#') {
-      t.kind = Token::Kind::String;
-      t.text = ReadString();
-      return t;
-    }
-    ++pos_;
-    t.kind = Token::Kind::Symbol;
-    t.text = std::wstring(1, c);
-    return t;
-  }
-
- private:
-  void SkipBlanks() {
-    while (pos_ < s_.size()) {
-      wchar_t c = s_[pos_];
-      if (c == L'\n') {
-        ++line_;
-        ++pos_;
-      } else if (std::iswspace(c) || c == 0xFEFF) {
-        ++pos_;
-      } else if (c == L'/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == L'/') {
-        while (pos_ < s_.size() && s_[pos_] != L'\n') ++pos_;
-      } else {
-        break;
-      }
-    }
-  }
-
-  // 'quoted'#13#10'more' + 'parts' (a + may end a line).
-  std::wstring ReadString() {
-    std::wstring out;
-    for (;;) {
-      if (pos_ < s_.size() && s_[pos_] == L'\'') {
-        ++pos_;
-        for (;;) {
-          if (pos_ >= s_.size() || s_[pos_] == L'\n') throw FormFileError(line_, "unterminated string");
-          if (s_[pos_] == L'\'') {
-            if (pos_ + 1 < s_.size() && s_[pos_ + 1] == L'\'') {
-              out += L'\'';
-              pos_ += 2;
-              continue;
-            }
-            ++pos_;
-            break;
-          }
-          out += s_[pos_++];
-        }
-      } else if (pos_ < s_.size() && s_[pos_] == L'#') {
-        ++pos_;
-        size_t start = pos_;
-        while (pos_ < s_.size() && std::iswdigit(s_[pos_])) ++pos_;
-        if (start == pos_) throw FormFileError(line_, "a character code was expected after #");
-        unsigned long code = std::stoul(std::wstring(s_.substr(start, pos_ - start)));
-        if (code > 0xFFFF) throw FormFileError(line_, "character code out of range");
-        out += static_cast<wchar_t>(code);
-      } else {
-        // A "+" joins the next part, possibly on the next line.
-        size_t save = pos_;
-        int save_line = line_;
-        SkipBlanks();
-        if (pos_ < s_.size() && s_[pos_] == L'+') {
-          ++pos_;
-          SkipBlanks();
-          if (pos_ < s_.size() && (s_[pos_] == L'\'' || s_[pos_] == L'#')) continue;
-          throw FormFileError(line_, "a string was expected after +");
-        }
-        pos_ = save;
-        line_ = save_line;
-        return out;
-      }
-    }
-  }
-
-  std::wstring_view s_;
-  size_t pos_ = 0;
-  int line_ = 1;
-};
-
 struct PendingRef {
   Component* target;
   const PropSetter* setter;
@@ -148,72 +27,31 @@ struct PendingRef {
   std::wstring rest;
 };
 
-class Reader {
+// Gives meaning to what the text parser reads: the root form's own
+// properties, then its child objects, created owned by the root.
+class Reader : public FormTextHandler {
  public:
-  Reader(Form& root, std::wstring_view text) : root_(root), lex_(text) { Advance(); }
+  explicit Reader(Form& root) : root_(root) {}
 
-  void Run() {
-    ExpectIdent(L"object");
-    std::wstring name = ExpectName();
-    ExpectSymbol(L":");
-    std::wstring cls = ExpectName();
-    const ClassInfo* info = ClassRegistry::Instance().Find(cls);
-    if (!info) info = ClassRegistry::Instance().Find(root_.ClassName());
-    if (!info) info = ClassRegistry::Instance().Find(L"TForm");
-    root_.SetName(name);
-    root_.SetLoadingState();
-    loaded_.push_back(&root_);
-    ReadBody(root_, *info, &root_, &root_);
-    if (tok_.kind != Token::Kind::End) Fail("text after the last end");
+  void Run(std::wstring_view text) {
+    ParseFormText(text, *this);
     for (auto& p : refs_) (*p.setter)(*p.target, p.value, p.rest);
     // Children first, the root last, so that the root lays out finished children.
     for (auto it = loaded_.rbegin(); it != loaded_.rend(); ++it) (*it)->Loaded();
   }
 
- private:
-  [[noreturn]] void Fail(const std::string& why) const { throw FormFileError(tok_.line, why); }
-
-  void Advance() { tok_ = lex_.Next(); }
-  bool IsIdent(std::wstring_view word) const {
-    return tok_.kind == Token::Kind::Ident && SameName(tok_.text, word);
-  }
-  void ExpectIdent(std::wstring_view word) {
-    if (!IsIdent(word)) Fail("'" + Narrow(word) + "' was expected");
-    Advance();
-  }
-  std::wstring ExpectName() {
-    if (tok_.kind != Token::Kind::Ident) Fail("a name was expected");
-    std::wstring n = tok_.text;
-    Advance();
-    return n;
-  }
-  void ExpectSymbol(std::wstring_view sym) {
-    if (tok_.kind != Token::Kind::Symbol || tok_.text != sym) Fail("'" + Narrow(sym) + "' was expected");
-    Advance();
-  }
-
-  // Properties and child objects up to the matching "end".
-  void ReadBody(Component& target, const ClassInfo& info, WinControl* container, Component* enclosing) {
-    for (;;) {
-      if (tok_.kind == Token::Kind::End) Fail("'end' is missing");
-      if (IsIdent(L"end")) {
-        Advance();
-        return;
-      }
-      if (IsIdent(L"object")) {
-        ReadChild(container, enclosing);
-        continue;
-      }
-      ReadProperty(target, info);
+  void BeginObject(const std::wstring& name, const std::wstring& cls, int line, int depth) override {
+    if (depth == 0) {
+      const ClassInfo* info = ClassRegistry::Instance().Find(cls);
+      if (!info) info = ClassRegistry::Instance().Find(root_.ClassName());
+      if (!info) info = ClassRegistry::Instance().Find(L"TForm");
+      root_.SetName(name);
+      root_.SetLoadingState();
+      loaded_.push_back(&root_);
+      open_.push_back({&root_, info, &root_});
+      return;
     }
-  }
-
-  void ReadChild(WinControl* container, Component* enclosing) {
-    int line = tok_.line;
-    Advance();
-    std::wstring name = ExpectName();
-    ExpectSymbol(L":");
-    std::wstring cls = ExpectName();
+    const Open& outer = open_.back();
     const ClassInfo* info = ClassRegistry::Instance().Find(cls);
     if (!info) throw FormFileError(line, "unknown class " + Narrow(cls));
     if (!info->create) throw FormFileError(line, "class " + Narrow(cls) + " cannot be created");
@@ -224,32 +62,31 @@ class Reader {
     loaded_.push_back(c);
     if (!root_.AssignField(name, c))
       throw FormFileError(line, "the field " + Narrow(name) + " does not fit class " + Narrow(cls));
-    WinControl* inner = container;
+    WinControl* inner = outer.container;
     if (auto* ctl = dynamic_cast<Control*>(c)) {
-      if (container) ctl->SetParent(container);
+      if (outer.container) ctl->SetParent(outer.container);
       if (auto* wc = dynamic_cast<WinControl*>(c)) inner = wc;
     } else {
-      c->SetParentComponent(enclosing);
+      c->SetParentComponent(outer.component);
     }
-    ReadBody(*c, *info, inner, c);
+    open_.push_back({c, info, inner});
   }
 
-  void ReadProperty(Component& target, const ClassInfo& info) {
-    int line = tok_.line;
-    std::wstring prop = ExpectName();
-    ExpectSymbol(L"=");
-    PropValue v = ReadValue();
+  void Property(const std::wstring& prop, const FormTextValue& value, int line) override {
+    const Open& target = open_.back();
+    PropValue v;
+    static_cast<FormTextValue&>(v) = value;
     v.line = line;
     v.root = &root_;
     std::wstring_view rest;
-    const PropSetter* setter = info.FindSetter(prop, &rest);
-    if (!setter) throw FormFileError(line, "unknown property " + Narrow(prop) + " of " + Narrow(info.name));
-    if (info.IsReference(prop)) {
-      refs_.push_back({&target, setter, v, std::wstring(rest)});
+    const PropSetter* setter = target.info->FindSetter(prop, &rest);
+    if (!setter) throw FormFileError(line, "unknown property " + Narrow(prop) + " of " + Narrow(target.info->name));
+    if (target.info->IsReference(prop)) {
+      refs_.push_back({target.component, setter, v, std::wstring(rest)});
       return;
     }
     try {
-      (*setter)(target, v, rest);
+      (*setter)(*target.component, v, rest);
     } catch (const FormFileError&) {
       throw;
     } catch (const std::exception& e) {
@@ -257,57 +94,18 @@ class Reader {
     }
   }
 
-  PropValue ReadValue() {
-    PropValue v;
-    switch (tok_.kind) {
-      case Token::Kind::Integer:
-        v.kind = PropValue::Kind::Integer;
-        v.integer = tok_.integer;
-        Advance();
-        return v;
-      case Token::Kind::String:
-        v.kind = PropValue::Kind::String;
-        v.text = tok_.text;
-        Advance();
-        return v;
-      case Token::Kind::Ident:
-        v.kind = PropValue::Kind::Ident;
-        v.text = tok_.text;
-        Advance();
-        return v;
-      case Token::Kind::Symbol:
-        if (tok_.text == L"[") {
-          Advance();
-          v.kind = PropValue::Kind::Set;
-          while (!(tok_.kind == Token::Kind::Symbol && tok_.text == L"]")) {
-            v.items.push_back(ExpectName());
-            if (tok_.kind == Token::Kind::Symbol && tok_.text == L",") Advance();
-            else if (!(tok_.kind == Token::Kind::Symbol && tok_.text == L"]")) Fail("',' or ']' was expected");
-          }
-          Advance();
-          return v;
-        }
-        if (tok_.text == L"(") {
-          Advance();
-          v.kind = PropValue::Kind::List;
-          while (!(tok_.kind == Token::Kind::Symbol && tok_.text == L")")) {
-            if (tok_.kind != Token::Kind::String) Fail("a string was expected in the list");
-            v.items.push_back(tok_.text);
-            Advance();
-          }
-          Advance();
-          return v;
-        }
-        break;
-      default:
-        break;
-    }
-    Fail("a value was expected");
-  }
+  void EndObject() override { open_.pop_back(); }
+
+ private:
+  // An object whose "end" is still to come.
+  struct Open {
+    Component* component;
+    const ClassInfo* info;
+    WinControl* container;  // the windowed control its child controls go on
+  };
 
   Form& root_;
-  Lexer lex_;
-  Token tok_;
+  std::vector<Open> open_;
   std::vector<Component*> loaded_;
   std::vector<PendingRef> refs_;
 };
@@ -338,9 +136,6 @@ constexpr ColorName kColorNames[] = {
 };
 
 }  // namespace
-
-FormFileError::FormFileError(int line, const std::string& what)
-    : std::runtime_error("form file line " + std::to_string(line) + ": " + what), line_(line) {}
 
 void PropValue::Fail(const std::string& why) const {
   std::string shown = kind == Kind::Integer ? std::to_string(integer) : TextToUtf8(text);
@@ -480,7 +275,7 @@ const ClassInfo* ClassRegistry::Find(std::wstring_view name) const {
   return it == classes_.end() ? nullptr : &it->second;
 }
 
-void ReadFormText(Form& root, std::wstring_view text) { Reader(root, text).Run(); }
+void ReadFormText(Form& root, std::wstring_view text) { Reader(root).Run(text); }
 
 std::wstring LoadTextResource(std::wstring_view name) {
   std::wstring n(name);

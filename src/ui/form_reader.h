@@ -1,15 +1,11 @@
-// Forms as data. A form file describes a form and its components:
+// Forms as data. A form file describes a form and its components, nested
+// like the controls, in the text that core/form_text.h reads:
 //
 //   object FrmMain: TFrmMain
-//     Caption = 'Instala'#231#227'o'     strings in single quotes, '' for a quote,
-//     ClientWidth = 580                   #nnn for a character code, + joins parts
-//     Font.Name = 'Tahoma'                dotted names reach nested settings
-//     Anchors = [akLeft, akTop]           sets in brackets
-//     Lines.Strings = ('one' 'two')       string lists in parentheses
+//     Caption = 'Instala'#231#227'o'
 //     OnCreate = FormCreate               handlers by the form's method name
-//     object BtnOk: TButton               child objects, nested like the controls
-//       Left = 8                          integers (also $hex), identifiers for
-//       Default = True                    booleans and enumerations
+//     object BtnOk: TButton               created owned by the form
+//       Default = True
 //     end
 //   end
 //
@@ -31,30 +27,20 @@
 #include <utility>
 #include <vector>
 
+#include "core/form_text.h"
 #include "ui/component.h"
 
 namespace qrl::ui {
 
 class Form;
 
-class FormFileError : public std::runtime_error {
+// A fault of a form file, of its text or of its meaning, with its line.
+using FormFileError = FormTextError;
+
+// A property value as written in the form file, with what it needs to be
+// read as a value of its property.
+class PropValue : public FormTextValue {
  public:
-  FormFileError(int line, const std::string& what);
-  int Line() const { return line_; }
-
- private:
-  int line_;
-};
-
-// A property value as written in the form file.
-class PropValue {
- public:
-  enum class Kind { Integer, String, Ident, Set, List };
-
-  Kind kind = Kind::Integer;
-  std::int64_t integer = 0;
-  std::wstring text;                // String, Ident
-  std::vector<std::wstring> items;  // Set, List
   int line = 0;
   const Form* root = nullptr;  // for handler look-up
 

@@ -154,9 +154,10 @@ TEST_F(FormFileTest, ErrorsNameTheLine) {
       {L"object F: TForm\n  Left = 'text'\nend\n", 2, "integer"},
       {L"object F: TForm\n  Align = alMiddle\nend\n", 2, "unknown value"},
       {L"object F: TForm\n  OnClick = Missing\nend\n", 2, "no handler"},
-      {L"object F: TForm\n  Caption = 'open\nend\n", 2, "unterminated"},
-      {L"object F: TForm\n  object B: TButton\n  end\n", 4, "'end' is missing"},
       {L"object F: TForm\n  Anchors = [akLeft, akSideways]\nend\n", 2, "akSideways"},
+      // The faults of the text itself (an unterminated string, a missing
+      // end, ...) are the parser's: tests/host/core/form_text_test.cpp,
+      // FormText.ErrorsNameTheLine, where these two cases went.
   };
   for (const Case& c : cases) {
     Form f(nullptr);
