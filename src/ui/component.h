@@ -12,9 +12,10 @@
 // no smart pointer holds a component that a component owns. Whoever keeps a
 // pointer to a component it does not own asks that component for
 // FreeNotification and drops the pointer when Notification(it,
-// Operation::Remove) arrives: while the component is destroyed, before what it
-// owns goes, whatever frees it. (The same Remove reaches the ownership tree when a component
-// leaves its owner.) Either side may go first; the link goes with it.
+// Operation::Remove) arrives: while the component is destroyed, before what
+// it owns goes, whatever frees it. (The same Remove reaches the ownership
+// tree when a component leaves its owner.) Either side may go first; the
+// link goes with it.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +66,8 @@ class Component {
   void RemoveComponent(Component* component);
 
   // Asks that watcher hear of this component's end: watcher->Notification(
-  // this, Operation::Remove) once its destruction has begun. Asking twice is asking
-  // once; RemoveFreeNotification takes the request back.
+  // this, Operation::Remove) once its destruction has begun. Asking twice is
+  // asking once; RemoveFreeNotification takes the request back.
   void FreeNotification(Component* watcher);
   void RemoveFreeNotification(Component* watcher);
 
