@@ -158,17 +158,25 @@ ide_key() {
   esac
 }
 
+# to_folder_page WIZARD: from the welcome page, the agreement accepted, to the
+# destination page.
+to_folder_page() {
+  e2e_script "$1" <<'EOS'
+press "&Avançar"
+check "Sim, concordo e aceito todos os termos e condições desse Contrato"
+press "&Avançar  >"
+wait-label LabAviso "Define a pasta de destino"
+EOS
+}
+
 # Walks the wizard to "&Instalar" and presses it; extra arguments are
 # components to uncheck.
 install_through_wizard() {
   local wizard="$1"
   shift
   e2e_wait_window "$wizard" 60
+  to_folder_page "$wizard"
   e2e_script "$wizard" <<'EOS'
-press "&Avançar"
-check "Sim, concordo e aceito todos os termos e condições desse Contrato"
-press "&Avançar  >"
-wait-label LabAviso "Define a pasta de destino"
 press "&Avançar  >"
 wait-label LabAviso "Define os componentes"
 EOS

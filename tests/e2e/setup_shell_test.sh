@@ -38,15 +38,6 @@ start_setup() {
   e2e_wait_window "$wizard"
 }
 
-# From the welcome page to the destination page, the agreement accepted.
-accept_licence() {
-  e2e_script "$wizard" <<'EOS'
-press "&Avançar"
-check "Sim, concordo e aceito todos os termos e condições desse Contrato"
-press "&Avançar  >"
-EOS
-}
-
 # "A&lterar..." on the destination page: the folder dialog shows the prepared
 # destination.
 open_folder_dialog() {
@@ -90,9 +81,8 @@ presets)
   ide seed --version 14 --root "$(e2e_win_path "$work/ide")"
   e2e_start "$(pack_setup 14)" '/DIR=C:\QRL Dada\D14\' /COMPONENTS=TXDemoEdit
   e2e_wait_window "$wizard"
-  accept_licence
+  to_folder_page "$wizard"
   e2e_script "$wizard" <<'EOS'
-wait-label LabAviso "Define a pasta de destino"
 wait-label LabPath "C:\QRL Dada\D14"
 press "&Avançar  >"
 wait-label LabAviso "Define os componentes"
@@ -255,7 +245,7 @@ seldir)
   # into the prefix (the demo's, for one) would open the list on it.
   rm -rf "$E2E_PREFIX/drive_c/Vantora"
   start_setup
-  accept_licence
+  to_folder_page "$wizard"
   # Prepared with the destination; the lists on its drive and on the
   # nearest folder of it that exists (the root: nothing of it exists yet).
   open_folder_dialog
@@ -313,7 +303,7 @@ pathqrl)
   # writes where it may not write the machine's, and which comes first.
   while IFS=$'\t' read -r seed shown <&3; do
     eval "start_setup $seed"
-    accept_licence
+    to_folder_page "$wizard"
     e2e_script "$wizard" <<EOS
 wait-label LabPath "$shown"
 wait-state "A&lterar..." disabled

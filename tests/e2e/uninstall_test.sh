@@ -322,11 +322,8 @@ forms)
   wizard="Instalando QRL Library para Delphi 2010"
   e2e_start "$(pack_setup 14)"
   e2e_wait_window "$wizard" 60
+  to_folder_page "$wizard"
   e2e_script "$wizard" <<'EOS'
-press "&Avançar"
-check "Sim, concordo e aceito todos os termos e condições desse Contrato"
-press "&Avançar  >"
-wait-label LabAviso "Define a pasta de destino"
 press "A&lterar..."
 EOS
   seldir="Selecionar Local de Instalação"
