@@ -5,6 +5,9 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
+#include "ui/controls/bit_btn.h"
 #include "ui/controls/button.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/edit.h"
@@ -253,6 +256,70 @@ TEST_F(SkinTest, SkinnedFormScreenshot) {
   // The group box frame is one pixel inside the top-shifted client area.
   EXPECT_EQ(ClientPixel(*g, 1, g->ClientHeight() - 2), colors().Group.Border);
   SaveScreenshot(L"skin_form");
+}
+
+
+// The client area of a control as it is on screen.
+std::unique_ptr<ui::Bitmap> ClientImage(ui::WinControl& c) {
+  const RECT r = c.ClientRect();
+  auto bmp = std::make_unique<ui::Bitmap>(r.right, r.bottom);
+  HDC dc = ::GetDC(c.Handle());
+  ::BitBlt(bmp->GetCanvas().GetHandle(), 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+  ::ReleaseDC(c.Handle(), dc);
+  return bmp;
+}
+
+// The controls whose every pixel the skin paints: a repaint after anything
+// was drawn over them (here a colour no skin uses) gives back exactly the
+// first painting, nothing of what was there showing through.
+TEST_F(SkinTest, ARepaintCoversTheWholeClientOfButtonsCheckBoxesAndPageControls) {
+  auto* button = new ui::Button(form);
+  button->SetParent(form);
+  button->SetBounds(10, 10, 90, 25);
+  button->SetCaption(L"Button");
+  auto* bitBtn = new ui::BitBtn(form);
+  bitBtn->SetParent(form);
+  bitBtn->SetBounds(110, 10, 90, 25);
+  bitBtn->SetCaption(L"BitBtn");
+  CheckBox* check = AddCheckBox(form, 45, CheckState::Checked, true);
+  auto* pc = new ui::PageControl(form);
+  pc->SetParent(form);
+  pc->SetBounds(10, 70, 300, 120);
+  for (const wchar_t* caption : {L"One", L"Two"}) {
+    auto* s = new ui::TabSheet(form);
+    s->SetPageControl(pc);
+    s->SetCaption(caption);
+  }
+  ShowSkinned();
+  ::SetCursorPos(0, 0);
+  const Color stray = 0xFF00FF;  // magenta
+  const struct {
+    const char* name;
+    ui::WinControl* control;
+  } cases[] = {{"button", button}, {"bit button", bitBtn}, {"check box", check}, {"page control", pc}};
+  for (const auto& [name, c] : cases) {
+    c->Repaint();
+    Settle();
+    const auto first = ClientImage(*c);
+    HDC dc = ::GetDC(c->Handle());
+    HBRUSH brush = ::CreateSolidBrush(stray);
+    const RECT r = c->ClientRect();
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+    ::ReleaseDC(c->Handle(), dc);
+    ::InvalidateRect(c->Handle(), nullptr, TRUE);
+    ::UpdateWindow(c->Handle());
+    Settle();
+    const auto again = ClientImage(*c);
+    int strays = 0, changed = 0;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) {
+        strays += again->GetPixel(x, y) == stray;
+        changed += again->GetPixel(x, y) != first->GetPixel(x, y);
+      }
+    EXPECT_EQ(strays, 0) << name << ": pixels of what was drawn over it left";
+    EXPECT_EQ(changed, 0) << name << ": pixels differing from the first painting";
+  }
 }
 
 }  // namespace
