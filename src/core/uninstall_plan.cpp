@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/install_record_file.h"
+#include "core/list_entries.h"
+
 namespace qrl {
 
 ValueUndo PlanValueUndo(const RecordedValue& value, const std::optional<RegData>& current) {

@@ -6,6 +6,7 @@
 
 #include "components/lib_functions.h"
 #include "core/encoding.h"
+#include "core/install_record_file.h"
 #include "core/setup_options.h"
 #include "core/sha256.h"
 #include "core/text_functions.h"

@@ -9,6 +9,7 @@
 #include "core/sha256.h"
 #include "core/text_functions.h"
 #include "core/uninstall_plan.h"
+#include "core/install_record_file.h"
 #include "engine/install_recorder.h"
 #include "engine/machine_state.h"
 #include "ui/file_io.h"

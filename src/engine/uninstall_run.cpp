@@ -8,6 +8,7 @@
 #include "components/lib_functions.h"
 #include "core/ide_versions.h"
 #include "core/install_record.h"
+#include "core/install_record_file.h"
 #include "core/message_markup.h"
 #include "core/text_functions.h"
 #include "core/uninstall_plan.h"

@@ -3,6 +3,7 @@
 #include "components/reg_manager.h"
 #include "core/ide_versions.h"
 #include "core/install_record.h"
+#include "core/install_record_file.h"
 #include "core/registration.h"
 #include "core/text_functions.h"
 #include "ui/file_io.h"

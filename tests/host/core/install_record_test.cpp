@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/encoding.h"
+#include "core/install_record_file.h"
+#include "core/list_entries.h"
 
 namespace qrl {
 namespace {

@@ -12,6 +12,7 @@
 #include "core/ide_versions.h"
 #include "core/sha256.h"
 #include "core/install_record.h"
+#include "core/install_record_file.h"
 #include "core/uninstall_plan.h"
 #include "engine/install_recorder.h"
 #include "engine/machine_state.h"
