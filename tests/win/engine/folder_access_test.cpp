@@ -1,7 +1,11 @@
 // Who may write the folders the copy stage makes: only the installing user,
-// the administrators and the system; every user may read them. Wine keeps
-// an access list but enforces none, so the test reads back what was set:
-// the entries, their inheritance and the protection from the parent's.
+// the administrators and the system; every user may read them. Wine neither
+// enforces an access list nor keeps one (it maps it onto the Unix mode bits
+// and makes one up from those when asked), so the test reads what the
+// folders were made with from the descriptor the system built for them: the
+// entries, their inheritance and the protection from the parent's. What is
+// read back from the disk still shows that a folder that existed is left as
+// it was.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <aclapi.h>
@@ -9,10 +13,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/text_functions.h"
 #include "engine/copy_stage.h"
+#include "ui/folder_security.h"
 #include "win/engine/engine_test_support.h"
 
 namespace qrl {
@@ -49,14 +55,12 @@ std::wstring SidText(PSID sid) {
   return out;
 }
 
-FolderDacl ReadDacl(const std::wstring& folder) {
+// The access list of a descriptor, as the system reads it.
+FolderDacl DaclOf(PSECURITY_DESCRIPTOR sd) {
   FolderDacl result;
+  BOOL present = FALSE, defaulted = FALSE;
   PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, &sd) != ERROR_SUCCESS)
-    return result;
-  const std::unique_ptr<void, decltype(&::LocalFree)> owner(sd, &::LocalFree);
+  if (!::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted) || !present) return result;
   result.readable = true;
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
@@ -81,6 +85,16 @@ FolderDacl ReadDacl(const std::wstring& folder) {
   return result;
 }
 
+// The access list of a folder on the disk.
+FolderDacl ReadDacl(const std::wstring& folder) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                              nullptr, &sd) != ERROR_SUCCESS)
+    return {};
+  const std::unique_ptr<void, decltype(&::LocalFree)> owner(sd, &::LocalFree);
+  return DaclOf(sd);
+}
+
 std::wstring CurrentUserSid() {
   HANDLE token = nullptr;
   if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
@@ -96,6 +110,13 @@ std::wstring CurrentUserSid() {
 
 class FolderAccess : public ::testing::Test {
  protected:
+  void SetUp() override {
+    previous_ = ui::SetFolderMadeHook([this](const std::wstring& folder, PSECURITY_DESCRIPTOR descriptor) {
+      made_.push_back({folder, DaclOf(descriptor)});
+    });
+  }
+  void TearDown() override { ui::SetFolderMadeHook(std::move(previous_)); }
+
   CopyOutcome Copy(const std::wstring& installDir) {
     const std::wstring package = root_ / L"comps.pkg";
     EXPECT_TRUE(WriteBytes(package, ArchiveBytes({{L"XGrid.pas", "grid unit"}, {L"QRLLib70.dpk", "package"}})));
@@ -108,6 +129,8 @@ class FolderAccess : public ::testing::Test {
   }
 
   ScratchFolder root_;
+  ui::FolderMadeHook previous_;
+  std::vector<std::pair<std::wstring, FolderDacl>> made_;  // each folder with what it was made with
 };
 
 constexpr BYTE kInherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
@@ -128,14 +151,20 @@ TEST_F(FolderAccess, FoldersTheStageMakesAreWrittenOnlyByTheUserTheAdministrator
       {L"S-1-5-18", FILE_ALL_ACCESS, kInherited},
       {L"S-1-5-32-545", FILE_GENERIC_READ | FILE_GENERIC_EXECUTE, kInherited},
   };
-  for (const std::wstring& folder : {parent, install}) {
+  ASSERT_EQ(made_.size(), 2u) << "the two folders, each once";
+  EXPECT_EQ(made_[0].first, parent);
+  EXPECT_EQ(made_[1].first, install);
+  for (const auto& [folder, dacl] : made_) {
     SCOPED_TRACE(TextToUtf8(folder));
-    const FolderDacl dacl = ReadDacl(folder);
     ASSERT_TRUE(dacl.readable);
     EXPECT_TRUE(dacl.isProtected) << "the parent's entries would let every user write";
     EXPECT_EQ(dacl.allowed, expected);
   }
-  // The folder the destination was made in is not the setup's.
+  // A second run finds them and makes none; the folder they were made in
+  // is not the setup's.
+  made_.clear();
+  ASSERT_EQ(Copy(install), CopyOutcome::Ok);
+  EXPECT_TRUE(made_.empty());
   EXPECT_EQ(ReadDacl(root_.path()).sddl, rootBefore.sddl);
 }
 
@@ -157,11 +186,13 @@ TEST_F(FolderAccess, AFolderThatExistedKeepsItsAccessList) {
             static_cast<DWORD>(ERROR_SUCCESS));
   ::LocalFree(own);
   const FolderDacl before = ReadDacl(chosen);
-  ASSERT_EQ(before.allowed, (std::vector<Ace>{{L"S-1-1-0", FILE_ALL_ACCESS, kInherited}}));
+  ASSERT_TRUE(before.readable);
 
   ASSERT_EQ(Copy(chosen), CopyOutcome::Ok);
+  EXPECT_TRUE(made_.empty());
   EXPECT_EQ(ReadDacl(chosen).sddl, before.sddl);
   ASSERT_EQ(Copy(chosen), CopyOutcome::Ok);
+  EXPECT_TRUE(made_.empty());
   EXPECT_EQ(ReadDacl(chosen).sddl, before.sddl);
 }
 
