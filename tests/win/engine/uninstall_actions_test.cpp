@@ -318,6 +318,8 @@ TEST_P(RecordedChanges, TheMachinesRegistryRefusedLeavesItsValueAndFinishesTheRe
   }
   EXPECT_EQ(report.failed, std::vector<std::wstring>());
   EXPECT_EQ(report.kept, std::vector<std::wstring>());
+  EXPECT_EQ(report.needAdministrator,
+            std::vector<std::wstring>{L"HKEY_LOCAL_MACHINE\\" + ideKey + L" \"" + kPathQrlValue + L"\""});
   EXPECT_EQ(ReadRegData(RegRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
   EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
   EXPECT_EQ(Tree(base_.path()), filesBefore);
