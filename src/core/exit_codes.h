@@ -16,6 +16,9 @@ enum class ExitCode : int {
   CompileFailed = 7,        // files in place, compiling failed: the manual guide applies
   DestinationFixed = 8,     // /DIR differs from the folder of an earlier installation
   DestinationTaken = 9,     // the destination holds the installation for another IDE version
+  // The uninstaller's own: removed for this user, but values written for the
+  // whole machine need an administrator (named in the log).
+  MachineValuesLeft = 10,
 };
 
 constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }

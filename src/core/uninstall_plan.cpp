@@ -72,7 +72,15 @@ std::uint32_t EstimatedSizeKb(std::uint64_t bytes) {
   return kb > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kb);
 }
 
-std::wstring UninstallGuardName(const std::wstring& entryKey) { return L"Local\\QRLLibrary.Uninstall." + entryKey; }
+bool NeedsAdministrator(RegRoot root, unsigned long systemError) {
+  constexpr unsigned long kAccessDenied = 5;  // ERROR_ACCESS_DENIED
+  return root == RegRoot::LocalMachine && systemError == kAccessDenied;
+}
+
+ExitCode UninstallExitCode(bool anyFailed, bool anyNeedsAdministrator) {
+  if (anyFailed) return ExitCode::InstallError;
+  return anyNeedsAdministrator ? ExitCode::MachineValuesLeft : ExitCode::Installed;
+}
 
 std::wstring FormatSecondPhase(const SecondPhaseArgs& args) {
   return std::to_wstring(args.original) + L"," + std::to_wstring(args.done) + L"," + std::to_wstring(args.outcome) +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exit_codes.h"
 #include "core/install_record.h"
 #include "core/setup_options.h"
 
@@ -45,6 +46,18 @@ enum class FileUndoAction {
 FileUndoAction PlanFileUndo(const RecordedFile& file, std::optional<std::uint64_t> currentSize,
                             const std::function<std::string()>& currentDigest);
 
+// Whether a value the uninstaller could not undo needs other rights than
+// this user's: a value of the local machine the system refused for want of
+// them (ERROR_ACCESS_DENIED). An administrator's installation wrote it, and
+// the entry in the user's list starts the uninstaller without elevation;
+// running that entry again could never undo it.
+bool NeedsAdministrator(RegRoot root, unsigned long systemError);
+
+// The uninstaller's exit code once it has run: 4 when something it could
+// have undone was not (the entry stays, to run again); else 10 when only
+// values needing an administrator stay (the entry is gone); else 0.
+ExitCode UninstallExitCode(bool anyFailed, bool anyNeedsAdministrator);
+
 // Folders or registry keys the setup made, in the order to remove them:
 // deepest first, later-made first among equals.
 std::vector<std::wstring> RemovalOrder(const std::vector<std::wstring>& made);
@@ -64,9 +77,6 @@ std::wstring UninstallCommand(const std::wstring& uninstaller);
 std::wstring QuietUninstallCommand(const std::wstring& uninstaller);
 // Size of the files in KiB, rounded up, as the entry's EstimatedSize.
 std::uint32_t EstimatedSizeKb(std::uint64_t bytes);
-
-// The named mutex that lets one uninstaller run at a time per installation.
-std::wstring UninstallGuardName(const std::wstring& entryKey);
 
 // What the first run of the uninstaller hands to the copy it starts from the
 // temporary folder: the process to wait for and the handles of the channel

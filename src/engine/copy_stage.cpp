@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "core/copy_rules.h"
 #include "core/file_mask.h"
+#include "core/folder_access.h"
 #include "core/install_path_check.h"
 #include "core/ordinal_case.h"
 #include "core/sha256.h"
@@ -13,6 +16,7 @@
 #include "engine/machine_state.h"
 #include "session/package_reader.h"
 #include "ui/file_io.h"
+#include "ui/folder_security.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
 #include "ui/string_table.h"
@@ -93,10 +97,35 @@ FileCopy FromFolder(const std::wstring& sourceDir, const std::wstring& fileName)
   };
 }
 
+// Makes the folders, outermost first, each with the library's own access
+// list (core/folder_access.h). One made meanwhile by another program is not
+// ours to change. Where the list cannot be set the folder is left to be made
+// plainly, with a line in the log: the installation still goes on.
+void MakeFoldersWithAccess(const std::vector<std::wstring>& folders) {
+  if (folders.empty()) return;
+  static const std::optional<FolderAccessList> access = MadeFolderAccess(ui::CurrentUserSidText());
+  if (!access) {
+    ui::LogError(L"O usuário da instalação não pôde ser lido: as pastas criadas herdam o acesso da pasta acima.");
+    return;
+  }
+  const std::wstring sddl = FolderAccessSddl(*access);
+  for (const std::wstring& folder : folders) {
+    unsigned long error = 0;
+    if (ui::CreateFolderWithAccess(folder, sddl, &error)) {
+      ui::Log(L"Pasta criada, gravável só pelo usuário, pelos administradores e pelo sistema: " + folder);
+    } else if (error != ERROR_ALREADY_EXISTS) {
+      ui::LogError(L"A pasta \"" + folder + L"\" não pôde ser criada com acesso restrito (erro " +
+                   std::to_wstring(error) + L").");
+      return;
+    }
+  }
+}
+
 // The destination folder made with its parents, the folders it took noted
-// in the record.
+// in the record. A folder that existed keeps its access list.
 void MakeDestination(const std::wstring& dest) {
-  const std::vector<std::wstring> made = Recorder().Recording() ? MissingFolders(dest) : std::vector<std::wstring>();
+  const std::vector<std::wstring> made = MissingFolders(dest);
+  MakeFoldersWithAccess(made);
   ui::CreateFolderTree(dest);
   Recorder().FoldersMade(made);
 }

@@ -90,6 +90,12 @@ class Undo {
           break;
       }
     } catch (const ui::RegistryError& error) {
+      if (NeedsAdministrator(value.root, static_cast<unsigned long>(error.code()))) {
+        ui::LogError(L"O registro " + place + L" é do computador e só um administrador pode desfazê-lo" +
+                     ErrorText(error.code()) + L": fica como está, e a desinstalação continua sem ele.");
+        report_.needAdministrator.push_back(place);
+        return;
+      }
       ui::LogError(L"O registro " + place + L" não pôde ser desfeito" + ErrorText(error.code()) + L".");
       report_.failed.push_back(place);
       return;

@@ -29,6 +29,9 @@ struct UndoReport {
   std::vector<std::wstring> kept;
   // What could not be undone.
   std::vector<std::wstring> failed;
+  // What only an administrator may undo (see NeedsAdministrator): left as it
+  // is and named, without keeping the entry.
+  std::vector<std::wstring> needAdministrator;
 };
 
 struct UndoCallbacks {

@@ -14,7 +14,10 @@
 #include "core/uninstall_plan.h"
 #include "core/wizard_rules.h"
 #include "engine/frm_desinstalar.h"
+#include "engine/machine_state.h"
 #include "engine/undo_installation.h"
+#include "session/ide_guard.h"
+#include "session/installation_lock.h"
 #include "session/setup_state.h"
 #include "session/work_dir.h"
 #include "ui/application.h"
@@ -71,6 +74,14 @@ std::optional<InstallRecord> CheckedRecord(const std::wstring& folder) {
   return std::nullopt;
 }
 
+// The IDE's folder, from its key under the local machine; empty when the
+// IDE is no longer there, which then cannot be running either.
+std::wstring IdeRootDir(int version) {
+  if (!HasRow(version)) return {};
+  const auto data = ReadRegData(RegRoot::LocalMachine, IdeKeyPath(version), L"RootDir");
+  return data ? TextOf(*data).value_or(L"") : L"";
+}
+
 // Waits for any of the handles while the program's windows keep answering.
 DWORD WaitAnswering(const std::vector<HANDLE>& handles) {
   for (;;) {
@@ -92,20 +103,27 @@ int FirstStep() {
   const auto record = CheckedRecord(FolderOf(exe));
   if (!record) return Finish(ExitCode::CannotStart);
 
-  // Inherited by the second step, so that the guard lasts until it ends.
-  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  ui::UniqueKernelHandle guard(::CreateMutexW(&inheritable, FALSE, UninstallGuardName(record->entryKey).c_str()));
-  if (!guard || ::GetLastError() == ERROR_ALREADY_EXISTS) {
-    ui::LogError(L"Outra desinstalação desta instalação está em andamento.");
-    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallRunning"));
+  // The installation's lock, which a setup of the same folder takes too;
+  // inherited by the second step, so that it lasts until that one ends.
+  const InstallationLock lock = InstallationLock::Take(record->installDir, true);
+  if (lock.state() == InstallationLock::State::Busy) {
+    ui::LogError(L"A QRL Library já está sendo instalada ou desinstalada na pasta \"" + record->installDir + L"\".");
+    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallBusy", {AsBoxText(record->installDir)}));
     return Finish(ExitCode::CannotStart);
   }
+  if (lock.state() == InstallationLock::State::Failed)
+    ui::LogError(L"A trava da instalação não pôde ser criada (erro " + std::to_wstring(lock.error()) +
+                 L"); a desinstalação continua sem ela.");
   if (!options.Unattended() &&
       FrmDesinstalar->MsgDlg1->MsgConfirmation(Text(L"UninstallQuestion", {IdeDisplayName(record->ideVersion)})) !=
           ui::mrYes) {
     ui::Log(L"O usuário desistiu da desinstalação.");
     return Finish(ExitCode::CancelledBefore);
   }
+  // The IDE would write back, when it closes, the values taken out now.
+  if (!IdeClosedFor(IdeGuardedWork::Uninstallation, record->ideVersion, IdeRootDir(record->ideVersion),
+                    options.Unattended(), *FrmDesinstalar->MsgDlg1))
+    return Finish(options.Unattended() ? ExitCode::PrerequisiteMissing : ExitCode::CancelledBefore);
 
   const auto fail = [](unsigned long error) {
     ui::LogError(L"A cópia do desinstalador na pasta temporária não pôde ser iniciada (erro " + std::to_wstring(error) +
@@ -128,6 +146,7 @@ int FirstStep() {
   } removeCopy{work, copy};
   if (!::CopyFileW(exe.c_str(), copy.c_str(), TRUE)) return fail(::GetLastError());
 
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
   ui::UniqueKernelHandle done(::CreateEventW(&inheritable, TRUE, FALSE, nullptr));
   ui::UniqueKernelHandle outcome(
       ::CreateFileMappingW(INVALID_HANDLE_VALUE, &inheritable, PAGE_READWRITE, 0, sizeof(DWORD), nullptr));
@@ -146,7 +165,8 @@ int FirstStep() {
   log.Close();
   PROCESS_INFORMATION pi{};
   STARTUPINFOW si{};
-  const std::vector<HANDLE> inherited{guard.get(), done.get(), outcome.get(), self.get()};
+  std::vector<HANDLE> inherited{done.get(), outcome.get(), self.get()};
+  if (lock.handle()) inherited.push_back(lock.handle());
   if (!ui::StartInheriting(copy.c_str(), line, TempDir().c_str(), inherited, 0, si, pi)) {
     const DWORD error = ::GetLastError();
     if (!logFile.empty()) log.Open(logFile, nullptr, true);
@@ -256,13 +276,16 @@ int SecondStep() {
   // the code tells whether it went; only on another drive than this copy's
   // is it deleted afterwards, and a failure then is in the log alone.
   const bool movedAside = complete && MoveUninstallerAside(*record, args->originalPath, FolderOf(ExeLongName()), report);
-  const ExitCode code = report.failed.empty() ? ExitCode::Installed : ExitCode::InstallError;
+  const ExitCode code = UninstallExitCode(!report.failed.empty(), !report.needAdministrator.empty());
   handBack(code);
   if (complete) RemoveUninstallerAndFolders(*record, args->originalPath, report, !movedAside);
 
   TQzMsgDlg& box = *FrmDesinstalar->MsgDlg1;
   if (!report.failed.empty())
     box.MsgError(Text(L"UninstallFailed", {Lines(report.failed)}));
+  else if (!report.needAdministrator.empty())
+    box.MsgWarning(Text(L"UninstallDoneAdministrator", {Lines(report.needAdministrator)}) +
+                   (report.kept.empty() ? L"" : L"|" + Text(L"UninstallKeptList", {Lines(report.kept)})));
   else if (!report.kept.empty())
     box.MsgInformation(Text(L"UninstallDoneKept", {Lines(report.kept)}));
   else

@@ -2,9 +2,11 @@
 // installation folder with /UNINSTALL. A running program cannot delete its
 // own file, so it runs in two steps, as installers usually do:
 //  1. the program in the installation folder checks the record, takes the
-//     single-instance guard, asks whether to go on, copies itself into a
-//     fresh folder of the temporary folder and starts that copy, then waits
-//     for the copy to hand back the exit code and ends with it;
+//     installation's lock (one setup or uninstaller per folder), asks
+//     whether to go on, waits for the IDE to be closed as the setup does,
+//     copies itself into a fresh folder of the temporary folder and starts
+//     that copy, then waits for the copy to hand back the exit code and
+//     ends with it;
 //  2. the copy undoes the installation, hands the code back, waits for the
 //     first program to end, deletes its file and the folders the setup made,
 //     and lastly has its own folder removed by a command started for that.

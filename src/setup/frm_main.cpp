@@ -11,12 +11,13 @@
 #include "core/text_functions.h"
 #include "core/wizard_rules.h"
 #include "session/earlier_install.h"
+#include "session/installation_lock.h"
 #include "session/payload.h"
 #include "session/setup_state.h"
 #include "session/work_dir.h"
 #include "setup/frm_encerrar.h"
 #include "setup/frm_sel_dir.h"
-#include "setup/ide_guard.h"
+#include "session/ide_guard.h"
 #include "setup/install_stages.h"
 #include "ui/application.h"
 #include "ui/file_io.h"
@@ -227,6 +228,19 @@ void TFrmMain::InstallWithoutWizard() {
 }
 
 bool TFrmMain::StartInstallation() {
+  SetupState& state = GetSetupState();
+  // Held until the stages end: an uninstaller of this folder, or another
+  // setup, started meanwhile refuses, and this one refuses while either runs.
+  const InstallationLock lock = InstallationLock::Take(state.InstallDir);
+  if (lock.state() == InstallationLock::State::Busy) {
+    ui::LogError(L"A QRL Library já está sendo instalada ou desinstalada na pasta \"" + state.InstallDir + L"\".");
+    if (state.Options.Unattended()) state.Outcome = ExitCode::CannotStart;
+    MsgDlg1->MsgError(FillPlaceholders(ui::ResString(L"InstallBusy"), {AsBoxText(state.InstallDir)}));
+    return false;
+  }
+  if (lock.state() == InstallationLock::State::Failed)
+    ui::LogError(L"A trava da pasta de destino não pôde ser criada (erro " + WideDecimal(lock.error()) +
+                 L"); a instalação continua sem ela.");
   if (!IdeClosedForInstallation(*MsgDlg1)) return false;
   Hide();
   RunInstallStages();

@@ -17,6 +17,13 @@
 #                        message (exit code 1 silently) and nothing removed
 #   twice                a second uninstaller while the first asks: it says so
 #                        and ends; "Não" in the first removes nothing
+#   iderunning           the IDE's program running from its bin: the quiet
+#                        uninstallation ends with 3 and undoes nothing; once
+#                        the IDE has ended it goes through
+#   busy                 one setup or uninstaller per installation at a time:
+#                        a setup while the uninstaller asks, and the quiet
+#                        uninstaller while a setup waits for the IDE, each
+#                        end with 1 and change nothing
 #   relativelog          /LOG with a relative name: the whole log in the
 #                        folder the uninstaller was started from
 #   forms                destinations typed as a folder with a trailing
@@ -176,6 +183,73 @@ roundtrip() {
 }
 
 case "$case_name" in
+iderunning)
+  fresh_version 14
+  install_silently 14
+  start_ide_stand_in ide "$root_unix/bin/bds.exe"
+  machine_snapshot 14 >"$work/installed.txt"
+  uninstall_silently 14 3
+  expect_log "IDE em execução: $root_win\\bin\\bds.exe"
+  expect_log "A desinstalação não começou: o Delphi 2010 está aberto."
+  expect_log "Mensagem (erro, resposta padrão): O Delphi 2010 está aberto."
+  expect_log "Resultado: o Delphi está aberto (código de saída 3)."
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/installed.txt" "$work/after.txt" "something was undone while the IDE runs"
+  stop_ide_stand_in ide
+  rm -f "$root_unix/bin/bds.exe"
+  uninstall_silently 14
+  [ -z "$(entry 14)" ] || e2e_fail "the entry stayed after the IDE had ended"
+  clean_version 14
+  ;;
+busy)
+  fresh_version 14
+  install_silently 14
+  setup="$(pack_setup 14)"
+  busy_text="A QRL Library já está sendo instalada ou desinstalada na pasta \"C:\\Vantora\\QRLComps\\D14\"."
+  # The uninstaller asking whether to go on holds the installation.
+  machine_snapshot 14 >"$work/installed.txt"
+  start_command "$(entry_value 14 UninstallString)"
+  e2e_wait_window "Confirmação" 60
+  first=$E2E_PID
+  E2E_PID=""
+  rm -f "$log_unix"
+  e2e_start "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
+  e2e_wait_exit 120
+  expect_code 1 "a setup while the uninstaller runs"
+  expect_log "$busy_text"
+  expect_log "Resultado: a instalação não pôde começar (código de saída 1)."
+  E2E_PID=$first
+  e2e_press "Confirmação" "&Não"
+  e2e_expect_exit 2
+  expect_temp_clean
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/installed.txt" "$work/after.txt" "a setup changed the installation while its uninstaller ran"
+  # A setup waiting for the IDE to close holds it too.
+  start_ide_stand_in ide "$root_unix/bin/bds.exe"
+  machine_snapshot 14 >"$work/installed.txt"
+  e2e_start "$setup"
+  install_through_wizard "Instalando QRL Library para Delphi 2010"
+  e2e_wait_window "Atenção" 60
+  first=$E2E_PID
+  E2E_PID=""
+  rm -f "$log_unix"
+  start_command "$(entry_value 14 QuietUninstallString)" "/LOG=$log_win"
+  e2e_wait_exit 120
+  expect_code 1 "the uninstaller while a setup runs"
+  expect_log "$busy_text"
+  expect_log "Resultado: a desinstalação não pôde começar (código de saída 1)."
+  machine_snapshot 14 >"$work/after.txt"
+  expect_same "$work/installed.txt" "$work/after.txt" "the uninstaller undid something while a setup ran"
+  # The setup goes on once the IDE has ended, and so does the uninstaller after it.
+  E2E_PID=$first
+  stop_ide_stand_in ide
+  rm -f "$root_unix/bin/bds.exe"
+  e2e_press_closing "Atenção" "&Tentar novamente"
+  expect_success
+  uninstall_silently 14
+  [ -z "$(entry 14)" ] || e2e_fail "the entry stayed"
+  clean_version 14
+  ;;
 relativelog)
   # /LOG with a relative name: one log, in the folder the uninstaller was
   # started from, although its second step runs in the temporary folder.
@@ -287,11 +361,11 @@ twice)
   start_command "$command" /VERYSILENT "/LOG=$log_win"
   e2e_wait_exit 60
   expect_code 1 "second uninstaller"
-  expect_log "Outra desinstalação desta instalação está em andamento."
-  expect_log "A desinstalação da QRL Library já está em andamento."
+  expect_log "A QRL Library já está sendo instalada ou desinstalada na pasta \"C:\\Vantora\\QRLComps\\D14\"."
+  expect_log "Mensagem (erro, resposta padrão): A QRL Library já está sendo instalada ou desinstalada"
   # And one a person started: a message box.
   start_command "$command"
-  expect_box "Erro" running "A desinstalação da QRL Library já está em andamento."
+  expect_box "Erro" running "A QRL Library já está sendo instalada ou desinstalada na pasta" "Nada foi removido."
   e2e_expect_exit 1
   # "Não" in the first: nothing is removed.
   E2E_PID=$first

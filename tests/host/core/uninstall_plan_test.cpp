@@ -136,7 +136,6 @@ TEST(UninstallPlan, InstalledProgramsEntry) {
   EXPECT_EQ(EstimatedSizeKb(2048), 2u);
   EXPECT_EQ(EstimatedSizeKb(2049), 3u);
   EXPECT_EQ(EstimatedSizeKb(~0ull), 0xFFFFFFFFu);
-  EXPECT_EQ(UninstallGuardName(L"QRLLibrary_D7"), L"Local\\QRLLibrary.Uninstall.QRLLibrary_D7");
   // The entry's commands are read back by the uninstaller's own parser.
   std::vector<std::wstring> args = SplitCommandLine(QuietUninstallCommand(L"C:\\Q R\\Desinstalar.exe"));
   ASSERT_EQ(args.size(), 4u);
@@ -226,6 +225,30 @@ TEST(UninstallPlan, SelfRemovalCommand) {
   EXPECT_EQ(SelfRemovalCommand(L"C:\\%x%", L"qrl1"), L"");
   EXPECT_EQ(SelfRemovalCommand(L"C:\\\"", L"qrl1"), L"");
   EXPECT_EQ(SelfRemovalCommand(L"", L"qrl1"), L"");
+}
+
+// Only a value of the machine refused for want of rights is one this user
+// could never undo; it does not keep the entry, yet the code says it stayed.
+TEST(UninstallPlan, WhatOnlyAnAdministratorMayUndoAndTheExitCode) {
+  const struct {
+    RegRoot root;
+    unsigned long error;
+    bool needsAdministrator;
+  } refusals[] = {
+      {RegRoot::LocalMachine, 5, true},    // access denied
+      {RegRoot::CurrentUser, 5, false},    // the user's own: a real failure
+      {RegRoot::LocalMachine, 1018, false},  // a key marked for deletion
+      {RegRoot::LocalMachine, 0, false},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.error);
+    EXPECT_EQ(NeedsAdministrator(r.root, r.error), r.needsAdministrator);
+  }
+  EXPECT_EQ(UninstallExitCode(false, false), ExitCode::Installed);
+  EXPECT_EQ(UninstallExitCode(false, true), ExitCode::MachineValuesLeft);
+  EXPECT_EQ(UninstallExitCode(true, false), ExitCode::InstallError);
+  EXPECT_EQ(UninstallExitCode(true, true), ExitCode::InstallError);
+  EXPECT_EQ(ToInt(ExitCode::MachineValuesLeft), 10);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/machine_state.h"
 #include "engine/undo_installation.h"
 #include "win/engine/installation_fixture.h"
+#include "win/reliability/reliability_support.h"
 
 namespace qrl {
 namespace {
@@ -293,6 +294,39 @@ TEST_P(RecordedChanges, ADestinationStoredInAnotherFormIsStillItsOwn) {
     EXPECT_EQ(Export(v_), registryBefore);
     EXPECT_EQ(Tree(base_.path()), filesBefore);
   }
+}
+
+// Installed by an administrator, whose setup wrote PathQRL under the local
+// machine, and uninstalled by the same user without elevation, from the
+// entry in the user's list: the machine's registry is refused. The rest is
+// undone all the same, and the entry and the record go, so that no entry is
+// left that could never finish; the value stays and is named.
+TEST_P(RecordedChanges, TheMachinesRegistryRefusedLeavesItsValueAndFinishesTheRest) {
+  Seed(kUserValues);
+  const std::string registryBefore = Export(v_);
+  const auto filesBefore = Tree(base_.path());
+  ASSERT_TRUE(Install().compiled);
+  const std::wstring ideKey = IdeKeyPath(v_);
+  ASSERT_EQ(ReadRegData(RegRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
+
+  UndoReport report;
+  {
+    reliability::ScopedWriteFault standardUser([](ui::WriteKind kind, const std::wstring& target) -> DWORD {
+      return kind == ui::WriteKind::RegistryKey && target.starts_with(L"HKEY_LOCAL_MACHINE\\") ? ERROR_ACCESS_DENIED
+                                                                                                : 0;
+    });
+    report = Uninstall();
+  }
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(report.kept, std::vector<std::wstring>());
+  EXPECT_EQ(report.needAdministrator,
+            std::vector<std::wstring>{L"HKEY_LOCAL_MACHINE\\" + ideKey + L" \"" + kPathQrlValue + L"\""});
+  EXPECT_EQ(ReadRegData(RegRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
+  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+  EXPECT_EQ(Tree(base_.path()), filesBefore);
+  // All but the machine's value is as it was.
+  ASSERT_TRUE(DeleteRegValue(RegRoot::LocalMachine, ideKey, kPathQrlValue));
+  EXPECT_EQ(Export(v_), registryBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RecordedChanges, ::testing::Values(7, 14, 16),

@@ -1,7 +1,7 @@
-// Nothing is installed while the target IDE runs: its program is found by
-// its full path under RootDir\bin, a program of the same name elsewhere does
-// not count, the wizard asks until it is closed and an unattended run ends
-// with the missing prerequisite's exit code.
+// Nothing is installed or uninstalled while the target IDE runs: its program
+// is found by its full path under RootDir\bin, a program of the same name
+// elsewhere does not count, a person is asked until it is closed and an
+// unattended setup ends with the missing prerequisite's exit code.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 #include "core/running_ide.h"
 #include "core/text_functions.h"
 #include "session/setup_state.h"
-#include "setup/ide_guard.h"
+#include "session/ide_guard.h"
 #include "ui/messages.h"
 #include "ui/processes.h"
 #include "win/support/ide_test_support.h"
@@ -189,6 +189,34 @@ TEST_F(IdeGuard, AnUnattendedRunEndsAsAMissingPrerequisite) {
     EXPECT_NE(asked_[0].text.find(L"O Delphi 2010 está aberto."), std::wstring::npos);
     EXPECT_EQ(GetSetupState().Outcome, ExitCode::PrerequisiteMissing);
   }
+}
+
+// The uninstaller's guard: its IDE comes from the record, not the setup
+// state, and its questions speak of the uninstallation; the setup's exit
+// code is none of its business.
+TEST_F(IdeGuard, TheUninstallerIsGuardedAlike) {
+  StartBoth();
+  const std::wstring rootDir = GetSetupState().IdeRootDir;
+  GetSetupState().IdeVersion = 0;
+  GetSetupState().IdeRootDir.clear();
+  Answer({ui::mrCancel});
+  EXPECT_FALSE(IdeClosedFor(IdeGuardedWork::Uninstallation, 14, rootDir, false, box_));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].type, mtWarning);
+  EXPECT_NE(asked_[0].text.find(L"O Delphi 2010 está aberto."), std::wstring::npos);
+  EXPECT_NE(asked_[0].text.find(L"componentes removidos"), std::wstring::npos);
+
+  asked_.clear();
+  EXPECT_FALSE(IdeClosedFor(IdeGuardedWork::Uninstallation, 14, rootDir, true, box_));
+  ASSERT_EQ(asked_.size(), 1u) << "reported once, never asked";
+  EXPECT_EQ(asked_[0].type, mtError);
+  EXPECT_NE(asked_[0].text.find(L"execute a desinstalação novamente"), std::wstring::npos);
+  EXPECT_EQ(GetSetupState().Outcome, ExitCode::CancelledBefore);
+
+  ide_->Stop();
+  asked_.clear();
+  EXPECT_TRUE(IdeClosedFor(IdeGuardedWork::Uninstallation, 14, rootDir, true, box_));
+  EXPECT_TRUE(asked_.empty());
 }
 
 TEST_F(IdeGuard, OlderVersionsRunDelphi32) {

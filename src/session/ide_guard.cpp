@@ -1,4 +1,4 @@
-#include "setup/ide_guard.h"
+#include "session/ide_guard.h"
 
 #include <string>
 #include <vector>
@@ -19,20 +19,34 @@ namespace qrl {
 
 namespace {
 
+// The texts of each work: the question, the unattended run's report, and
+// the log's opening words.
+struct GuardTexts {
+  const wchar_t* question;
+  const wchar_t* unattended;
+  const wchar_t* notStarted;
+};
+
+GuardTexts TextsFor(IdeGuardedWork work) {
+  if (work == IdeGuardedWork::Uninstallation)
+    return {L"UninstallIdeRunning", L"UninstallIdeRunningUnattended", L"A desinstalação não começou"};
+  return {L"IdeRunning", L"IdeRunningUnattended", L"A instalação não começou"};
+}
+
 // Paths compared in one form: full, long names, the drive in upper case.
 std::wstring Canonical(const std::wstring& path) {
   const std::wstring longName = LongPathName(path);
   return longName.empty() ? path : longName;
 }
 
-std::vector<ProcessImage> RunningIde(const SetupState& state) {
-  const std::wstring program = IdeExecutablePath(state.IdeVersion, state.IdeRootDir);
+std::vector<ProcessImage> RunningIde(int version, const std::wstring& rootDir) {
+  const std::wstring program = IdeExecutablePath(version, rootDir);
   if (program.empty()) return {};
-  std::vector<ProcessImage> named = ui::ProcessesNamed(IdeExecutableName(state.IdeVersion));
+  std::vector<ProcessImage> named = ui::ProcessesNamed(IdeExecutableName(version));
   for (ProcessImage& process : named) {
     if (process.path.empty())
       // Another user's process: it keeps that user's settings, not these.
-      ui::Log(L"Processo " + WideDecimal(process.id) + L" de nome " + IdeExecutableName(state.IdeVersion) +
+      ui::Log(L"Processo " + WideDecimal(process.id) + L" de nome " + IdeExecutableName(version) +
               L": caminho ilegível (erro " + WideDecimal(process.error) + L"); não conta.");
     else
       process.path = Canonical(process.path);
@@ -43,7 +57,7 @@ std::vector<ProcessImage> RunningIde(const SetupState& state) {
   return running;
 }
 
-// The question with "Tentar novamente" and "Cancelar", in the wizard's own
+// The question with "Tentar novamente" and "Cancelar", in the caller's own
 // box, put back as it was afterwards.
 int AskToCloseIde(TQzMsgDlg& box, const std::wstring& text) {
   struct Restore {
@@ -69,22 +83,29 @@ int AskToCloseIde(TQzMsgDlg& box, const std::wstring& text) {
 
 }  // namespace
 
-bool IdeClosedForInstallation(TQzMsgDlg& box) {
-  SetupState& state = GetSetupState();
-  const std::wstring name = IdeDisplayName(state.IdeVersion);
-  while (!RunningIde(state).empty()) {
-    if (state.Options.Unattended()) {
-      ui::LogError(L"A instalação não começou: o Delphi " + name + L" está aberto.");
-      state.Outcome = ExitCode::PrerequisiteMissing;
-      box.MsgError(FillPlaceholders(ui::ResString(L"IdeRunningUnattended"), {name}));
+bool IdeClosedFor(IdeGuardedWork work, int version, const std::wstring& rootDir, bool unattended, TQzMsgDlg& box) {
+  const GuardTexts texts = TextsFor(work);
+  const std::wstring name = IdeDisplayName(version);
+  while (!RunningIde(version, rootDir).empty()) {
+    if (unattended) {
+      ui::LogError(std::wstring(texts.notStarted) + L": o Delphi " + name + L" está aberto.");
+      box.MsgError(FillPlaceholders(ui::ResString(texts.unattended), {name}));
       return false;
     }
-    if (AskToCloseIde(box, FillPlaceholders(ui::ResString(L"IdeRunning"), {name})) != ui::mrRetry) {
-      ui::Log(L"A instalação não começou: o Delphi " + name + L" continua aberto.");
+    if (AskToCloseIde(box, FillPlaceholders(ui::ResString(texts.question), {name})) != ui::mrRetry) {
+      ui::Log(std::wstring(texts.notStarted) + L": o Delphi " + name + L" continua aberto.");
       return false;
     }
   }
   return true;
+}
+
+bool IdeClosedForInstallation(TQzMsgDlg& box) {
+  SetupState& state = GetSetupState();
+  const bool unattended = state.Options.Unattended();
+  if (IdeClosedFor(IdeGuardedWork::Installation, state.IdeVersion, state.IdeRootDir, unattended, box)) return true;
+  if (unattended) state.Outcome = ExitCode::PrerequisiteMissing;
+  return false;
 }
 
 }  // namespace qrl
