@@ -6,7 +6,9 @@
 // "dcc32.fail" beside it; told by QRL_DCC32_SAME_TICK=1 or a file
 // "dcc32.sametick" beside it to finish within the two-second tick of the
 // package it replaces, as a quick machine would; told to wait by a file
-// "dcc32.wait".
+// "dcc32.wait"; told by QRL_DCC32_FOREIGN=NAME to write, beside its own
+// outputs, NAME.bpl and NAME.dcp as another build sharing those folders
+// would.
 #include <windows.h>
 
 #include <cstdio>
@@ -63,11 +65,16 @@ std::wstring ExeFolder() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+// The environment variable's value; empty when it is not set.
+std::wstring Variable(const wchar_t* name) {
+  wchar_t value[256] = {};
+  const DWORD n = GetEnvironmentVariableW(name, value, 256);
+  return n > 0 && n < 256 ? std::wstring(value, n) : std::wstring();
+}
+
 // A request by environment variable (set to 1) or by a file beside the program.
 bool Requested(const wchar_t* variable, const wchar_t* file) {
-  wchar_t value[16] = {};
-  const DWORD n = GetEnvironmentVariableW(variable, value, 16);
-  if (n > 0 && n < 16 && std::wstring(value) == L"1") return true;
+  if (Variable(variable) == L"1") return true;
   return FileExists(qrl::JoinPath(ExeFolder(), file));
 }
 
@@ -158,6 +165,11 @@ int Compile(const std::wstring& sourceArg) {
     return 1;
   }
   if (SameTickRequested()) DateAtSameTick(packageFile);
+  const std::wstring foreign = Variable(L"QRL_DCC32_FOREIGN");
+  if (!foreign.empty()) {
+    WriteFileBytes(qrl::JoinPath(packageDir, foreign + L".bpl"), "MZ another build");
+    WriteFileBytes(qrl::JoinPath(symbolDir, foreign + L".dcp"), "PKG another build");
+  }
   Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
       L" units, package " + packageFile + L" written.");
   return 0;
