@@ -254,26 +254,35 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
 // compiler wrote there.
 using FolderListing = std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>>;
 
-std::vector<std::wstring> CompilerFolders(const InstallChoice& choice, const OutputDirs& dirs) {
-  std::vector<std::wstring> folders;
+// A folder the compiler writes into. The installation's own folders are
+// watched whole; the IDE's package and symbol folders, which every other
+// build shares, only for the files named for the library's packages.
+struct WatchedFolder {
+  std::wstring path;
+  int sharedBy = 0;  // the version whose package names count there; 0: the whole folder
+};
+
+std::vector<WatchedFolder> CompilerFolders(const InstallChoice& choice, const OutputDirs& dirs) {
+  std::vector<WatchedFolder> folders;
   for (const std::wstring& folder : {choice.installDir, dirs.dplOutputDir, dirs.dcpOutputDir}) {
     if (folder.empty()) continue;
     bool seen = false;
-    for (const std::wstring& f : folders) seen = seen || SameFolder(f, folder);
-    if (!seen) folders.push_back(folder);
+    for (const WatchedFolder& f : folders) seen = seen || SameFolder(f.path, folder);
+    if (!seen) folders.push_back({folder, SameFolder(folder, choice.installDir) ? 0 : choice.version});
   }
   return folders;
 }
 
-FolderListing ListFiles(const std::vector<std::wstring>& folders) {
+FolderListing ListFiles(const std::vector<WatchedFolder>& folders) {
   FolderListing files;
-  for (const std::wstring& folder : folders) {
+  for (const WatchedFolder& folder : folders) {
     WIN32_FIND_DATAW found;
-    ui::UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &found));
+    ui::UniqueFind find(::FindFirstFileW(JoinPath(folder.path, L"*").c_str(), &found));
     if (!find) continue;
     do {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      files[JoinPath(folder, found.cFileName)] = {
+      if (folder.sharedBy && !IsPackageOutput(folder.sharedBy, found.cFileName)) continue;
+      files[JoinPath(folder.path, found.cFileName)] = {
           (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
           (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime};
     } while (::FindNextFileW(find.get(), &found));
@@ -281,8 +290,9 @@ FolderListing ListFiles(const std::vector<std::wstring>& folders) {
   return files;
 }
 
-// Notes every file the compiler made or changed in the folders.
-void RecordCompilerOutput(const std::vector<std::wstring>& folders, const FolderListing& before) {
+// Notes every file of the library's that the compiler made or changed in
+// the folders.
+void RecordCompilerOutput(const std::vector<WatchedFolder>& folders, const FolderListing& before) {
   for (const auto& [path, stamp] : ListFiles(folders)) {
     const auto old = before.find(path);
     if (old != before.end() && old->second == stamp) continue;
@@ -459,7 +469,7 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
   // Listed before the earlier package is moved aside, and again once it is
   // settled, so that the record sees the package replaced, never its
   // temporary name.
-  const std::vector<std::wstring> outputFolders = CompilerFolders(choice, dirs);
+  const std::vector<WatchedFolder> outputFolders = CompilerFolders(choice, dirs);
   const FolderListing filesBefore = Recorder().Recording() ? ListFiles(outputFolders) : FolderListing();
   EarlierPackage earlier(package);
   if (delay) delay(500);
