@@ -275,13 +275,17 @@ struct WatchedFolder {
   int sharedBy = 0;  // the version whose package names count there; 0: the whole folder
 };
 
-std::vector<WatchedFolder> CompilerFolders(const InstallChoice& choice, const OutputDirs& dirs) {
+// The installation's own folders, then the package folders unless one of
+// them is already watched whole.
+std::vector<WatchedFolder> CompilerFolders(const InstallChoice& choice, const std::vector<std::wstring>& own,
+                                           const OutputDirs& dirs) {
   std::vector<WatchedFolder> folders;
-  for (const std::wstring& folder : {choice.installDir, dirs.dplOutputDir, dirs.dcpOutputDir}) {
+  for (const std::wstring& folder : own) folders.push_back({folder, 0});
+  for (const std::wstring& folder : {dirs.dplOutputDir, dirs.dcpOutputDir}) {
     if (folder.empty()) continue;
     bool seen = false;
     for (const WatchedFolder& f : folders) seen = seen || SameFolder(f.path, folder);
-    if (!seen) folders.push_back({folder, SameFolder(folder, choice.installDir) ? 0 : choice.version});
+    if (!seen) folders.push_back({folder, choice.version});
   }
   return folders;
 }
@@ -534,7 +538,8 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay) {
   const CompilerProgram program = FindCompiler(choice, kCompilerRelativePath);
   return RunJudged(
-      RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir), CompilerFolders(choice, dirs),
+      RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir),
+      CompilerFolders(choice, {choice.installDir}, dirs),
       [&] {
         RunCompiler(choice, program, PackageKind::Runtime);
         if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
@@ -550,16 +555,10 @@ std::wstring Win64CompilerLog(const InstallChoice& choice) {
 bool CompileLibraryWin64(const InstallChoice& choice, const OutputDirs& dirs64) {
   const CompilerProgram program = FindCompiler(choice, kCompiler64RelativePath);
   const std::wstring unitDir = Win64UnitFolder(choice.installDir);
-  // The installation's folder (with the compiler's log) and its units'
-  // folder are its own; the package folders are shared like the 32-bit ones.
-  std::vector<WatchedFolder> folders = {{choice.installDir, 0}, {unitDir, 0}};
-  for (const std::wstring& folder : {dirs64.dplOutputDir, dirs64.dcpOutputDir}) {
-    bool seen = false;
-    for (const WatchedFolder& f : folders) seen = seen || SameFolder(f.path, folder);
-    if (!seen) folders.push_back({folder, choice.version});
-  }
+  // The compiler's log lies in the installation's folder.
   const bool ok = RunJudged(
-      JoinPath(dirs64.dplOutputDir, RuntimePackageName(choice.version) + L".bpl"), folders,
+      JoinPath(dirs64.dplOutputDir, RuntimePackageName(choice.version) + L".bpl"),
+      CompilerFolders(choice, {choice.installDir, unitDir}, dirs64),
       [&] {
         RunCompilerLine(choice,
                         Compiler64CommandLine(program.path, program.hasShortForm, choice.version, dirs64, unitDir),

@@ -131,8 +131,9 @@ void TFrmConfig::RunStage() {
     // failed, for whoever reads the exit code.
     const bool win64Failed = !Win64FailedLog.empty();
     state.Outcome = win64Failed ? ExitCode::CompileFailed : ExitCode::Installed;
-    std::wstring text = win64Failed ? FillPlaceholders(ui::ResString(L"Win64CompileFailed"), {AsBoxText(Win64FailedLog)})
-                                    : ui::ResString(L"InstallSuccess");
+    std::wstring text = win64Failed
+                            ? FillPlaceholders(ui::ResString(L"Win64CompileFailed"), {AsBoxText(Win64FailedLog)})
+                            : ui::ResString(L"InstallSuccess");
     if (!PathFolderAdded.empty())
       text += L"|" + FillPlaceholders(ui::ResString(L"PathFolderAdded"), {PathFolderAdded});
     if (win64Failed)
