@@ -1,6 +1,7 @@
 #include "core/output_dirs.h"
 
 #include "core/ide_versions.h"
+#include "core/ordinal_case.h"
 #include "core/text_functions.h"
 #include "core/user_path.h"
 
@@ -97,6 +98,18 @@ OutputDirs ResolveOutputDirs(int version, const std::wstring& dplValue,
   return EnsureOutputDirs({ResolveOutputValue(dplValue, plan.macro, replacement),
                            ResolveOutputValue(dcpValue, plan.macro, replacement)},
                           installDir);
+}
+
+bool IsPackageOutput(int version, std::wstring_view fileName) {
+  const std::size_t dot = fileName.find_last_of(L'.');
+  if (dot == std::wstring_view::npos) return false;
+  const std::wstring_view stem = fileName.substr(0, dot), extension = fileName.substr(dot + 1);
+  if (!EqualsOrdinalNoCase(stem, RuntimePackageName(version)) &&
+      !EqualsOrdinalNoCase(stem, DesignPackageName(version)))
+    return false;
+  for (const wchar_t* own : {L"bpl", L"dpl", L"dcp", L"map", L"drc", L"rsm", L"bpi", L"lib"})
+    if (EqualsOrdinalNoCase(extension, own)) return true;
+  return false;
 }
 
 }  // namespace qrl

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qrl {
@@ -78,5 +79,13 @@ OutputDirs ResolveOutputDirs(int version, const std::wstring& dplValue,
                              const std::wstring& dcpValue, const std::wstring& ideRootDir,
                              const std::wstring& macroSourceValue,
                              const std::wstring& installDir);
+
+// The package and symbol folders are shared with every other build: of the
+// files there, only those named for the library's two packages are its own
+// (letter case aside): the compiled package (.bpl, or .dpl for version 3),
+// its symbol file (.dcp), and what a configuration's switches may have the
+// compiler write beside them (.map, .drc, .rsm; .bpi and .lib for
+// C++Builder).
+bool IsPackageOutput(int version, std::wstring_view fileName);
 
 }  // namespace qrl

@@ -19,6 +19,7 @@
 #include "core/sha256.h"
 #include "core/text_functions.h"
 #include "core/user_path.h"
+#include "core/win64_platform.h"
 #include "engine/install_recorder.h"
 #include "engine/machine_state.h"
 #include "ui/file_io.h"
@@ -219,21 +220,33 @@ void UseIdeKey(TQzRegManager& manager, int version) {
   manager.SetKey(IdeKeyPath(version));
 }
 
+// The value the plan's macro is replaced from; empty when that is the IDE's
+// root folder. The keys the read makes go to `watch`.
+std::wstring ReadMacroSource(const OutputDirPlan& plan, const StageRegistry& registry, int version,
+                             KeysMadeWatch& watch) {
+  if (plan.usesIdeRootDir) return {};
+  watch.Add({{RecordRoot(plan.macroSource.root), plan.macroSource.key}});
+  TQzRegManager& manager = MacroSourceManager(registry, version);
+  manager.SetRootKey(RootOf(plan.macroSource.root));
+  manager.SetKey(plan.macroSource.key);
+  return manager.ReadString(L"", plan.macroSource.value, L"");
+}
+
+// Creates the folder with its missing parents, each noted as the setup's.
+void CreateRecordedFolder(const std::wstring& folder) {
+  const auto made = Recorder().Recording() ? MissingFolders(folder) : std::vector<std::wstring>();
+  ui::CreateFolderTree(folder);
+  Recorder().FoldersMade(made);
+}
+
 OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& registry,
                              OutputDirRoutine routine) {
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
   if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
-  std::wstring source;
   KeysMadeWatch watch;
   for (const std::wstring& subkey : plan.librarySubkeys)
     watch.Add({{RegRoot::CurrentUser, plan.ideKey + L"\\" + subkey}});
-  if (!plan.usesIdeRootDir) {
-    watch.Add({{RecordRoot(plan.macroSource.root), plan.macroSource.key}});
-    TQzRegManager& manager = MacroSourceManager(registry, choice.version);
-    manager.SetRootKey(RootOf(plan.macroSource.root));
-    manager.SetKey(plan.macroSource.key);
-    source = manager.ReadString(L"", plan.macroSource.value, L"");
-  }
+  const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
   TQzRegManager& ide = registry.RegMan;
   ide.SetRootKey(TQzRootKeys::HKeyCurrentUser);
   ide.SetKey(plan.ideKey);
@@ -254,26 +267,39 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
 // compiler wrote there.
 using FolderListing = std::map<std::wstring, std::pair<std::uint64_t, std::uint64_t>>;
 
-std::vector<std::wstring> CompilerFolders(const InstallChoice& choice, const OutputDirs& dirs) {
-  std::vector<std::wstring> folders;
-  for (const std::wstring& folder : {choice.installDir, dirs.dplOutputDir, dirs.dcpOutputDir}) {
+// A folder the compiler writes into. The installation's own folders are
+// watched whole; the IDE's package and symbol folders, which every other
+// build shares, only for the files named for the library's packages.
+struct WatchedFolder {
+  std::wstring path;
+  int sharedBy = 0;  // the version whose package names count there; 0: the whole folder
+};
+
+// The installation's own folders, then the package folders unless one of
+// them is already watched whole.
+std::vector<WatchedFolder> CompilerFolders(const InstallChoice& choice, const std::vector<std::wstring>& own,
+                                           const OutputDirs& dirs) {
+  std::vector<WatchedFolder> folders;
+  for (const std::wstring& folder : own) folders.push_back({folder, 0});
+  for (const std::wstring& folder : {dirs.dplOutputDir, dirs.dcpOutputDir}) {
     if (folder.empty()) continue;
     bool seen = false;
-    for (const std::wstring& f : folders) seen = seen || SameFolder(f, folder);
-    if (!seen) folders.push_back(folder);
+    for (const WatchedFolder& f : folders) seen = seen || SameFolder(f.path, folder);
+    if (!seen) folders.push_back({folder, choice.version});
   }
   return folders;
 }
 
-FolderListing ListFiles(const std::vector<std::wstring>& folders) {
+FolderListing ListFiles(const std::vector<WatchedFolder>& folders) {
   FolderListing files;
-  for (const std::wstring& folder : folders) {
+  for (const WatchedFolder& folder : folders) {
     WIN32_FIND_DATAW found;
-    ui::UniqueFind find(::FindFirstFileW(JoinPath(folder, L"*").c_str(), &found));
+    ui::UniqueFind find(::FindFirstFileW(JoinPath(folder.path, L"*").c_str(), &found));
     if (!find) continue;
     do {
       if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-      files[JoinPath(folder, found.cFileName)] = {
+      if (folder.sharedBy && !IsPackageOutput(folder.sharedBy, found.cFileName)) continue;
+      files[JoinPath(folder.path, found.cFileName)] = {
           (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
           (static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32) | found.ftLastWriteTime.dwLowDateTime};
     } while (::FindNextFileW(find.get(), &found));
@@ -281,8 +307,9 @@ FolderListing ListFiles(const std::vector<std::wstring>& folders) {
   return files;
 }
 
-// Notes every file the compiler made or changed in the folders.
-void RecordCompilerOutput(const std::vector<std::wstring>& folders, const FolderListing& before) {
+// Notes every file of the library's that the compiler made or changed in
+// the folders.
+void RecordCompilerOutput(const std::vector<WatchedFolder>& folders, const FolderListing& before) {
   for (const auto& [path, stamp] : ListFiles(folders)) {
     const auto old = before.find(path);
     if (old != before.end() && old->second == stamp) continue;
@@ -293,13 +320,10 @@ void RecordCompilerOutput(const std::vector<std::wstring>& folders, const Folder
 
 // Runs one package through the compiler in the installation folder; the
 // process's folder is put back afterwards, whatever happens.
-void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool hasShortForm,
-                 PackageKind kind) {
+void RunCompilerLine(const InstallChoice& choice, const std::wstring& line, const std::wstring& log) {
   ui::CurrentFolderGuard folder;
   if (!folder.Enter(choice.installDir))
     throw EngineError("cannot make the installation folder current", choice.installDir, ::GetLastError());
-  const std::wstring line = CompilerCommandLine(program, hasShortForm, choice.version, kind);
-  const std::wstring log = InInstallDir(choice, CompilerLogFile(choice.version, kind));
   ui::Log(L"Compilador: " + line + L" (em \"" + choice.installDir + L"\", saída em \"" + log + L"\")");
   // The log is a convenience: one that cannot be made (read-only, held open)
   // must not keep a good compilation from happening.
@@ -313,6 +337,23 @@ void RunCompiler(const InstallChoice& choice, const std::wstring& program, bool 
     ui::LogError(L"O compilador não pôde ser iniciado (erro " + WideDecimal(startError) + L").");
   else
     ui::Log(L"O compilador terminou com o código " + WideDecimal(exitCode) + L".");
+}
+
+// The compiler below the IDE's root folder, by its short path where it has
+// one.
+struct CompilerProgram {
+  std::wstring path;
+  bool hasShortForm = false;
+};
+CompilerProgram FindCompiler(const InstallChoice& choice, const wchar_t* relativePath) {
+  const std::wstring compiler = JoinPath(choice.ideRootDir, relativePath);
+  const std::wstring shortPath = ShortPathName(compiler);
+  return {shortPath.empty() ? compiler : shortPath, !shortPath.empty()};
+}
+
+void RunCompiler(const InstallChoice& choice, const CompilerProgram& program, PackageKind kind) {
+  RunCompilerLine(choice, CompilerCommandLine(program.path, program.hasShortForm, choice.version, kind),
+                  InInstallDir(choice, CompilerLogFile(choice.version, kind)));
 }
 
 // A package source left as it was because it does not read as a package
@@ -368,11 +409,29 @@ void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs) {
 
 OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
   dirs = EnsureOutputDirs(std::move(dirs), installDir);
-  for (const std::wstring* folder : {&dirs.dplOutputDir, &dirs.dcpOutputDir}) {
-    const auto made = Recorder().Recording() ? MissingFolders(*folder) : std::vector<std::wstring>();
-    ui::CreateFolderTree(*folder);
-    Recorder().FoldersMade(made);
+  for (const std::wstring* folder : {&dirs.dplOutputDir, &dirs.dcpOutputDir}) CreateRecordedFolder(*folder);
+  return dirs;
+}
+
+std::optional<OutputDirs> ReadWin64OutputDirs(const InstallChoice& choice, const StageRegistry& registry) {
+  if (!HasWin64Platform(choice.version)) return std::nullopt;
+  const std::wstring compiler = JoinPath(choice.ideRootDir, kCompiler64RelativePath);
+  if (!CompilesForWin64(choice.version, ui::FileExists(compiler))) {
+    ui::Log(L"Win64: o compilador \"" + compiler + L"\" não existe; a biblioteca é instalada só para Win32.");
+    return std::nullopt;
   }
+  const OutputDirPlan plan = OutputDirPlanFor(choice.version);
+  KeysMadeWatch watch({{RegRoot::CurrentUser, plan.ideKey + L"\\" + kWin64LibrarySubkey}});
+  const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
+  TQzRegManager& ide = registry.RegMan;
+  UseIdeKey(ide, choice.version);
+  const OutputDirs dirs =
+      ResolveWin64OutputDirs(choice.version, ide.ReadString(kWin64LibrarySubkey, kPackageDplOutput, L""),
+                             ide.ReadString(kWin64LibrarySubkey, kPackageDcpOutput, L""), source);
+  for (const std::wstring& folder : {dirs.dplOutputDir, dirs.dcpOutputDir, Win64UnitFolder(choice.installDir)})
+    CreateRecordedFolder(folder);
+  ui::Log(L"Pastas de saída Win64: pacotes \"" + dirs.dplOutputDir + L"\", símbolos \"" + dirs.dcpOutputDir +
+          L"\", unidades \"" + Win64UnitFolder(choice.installDir) + L"\".");
   return dirs;
 }
 
@@ -447,35 +506,80 @@ class EarlierPackage {
 
 }  // namespace
 
-bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
-                    const std::function<void(int)>& delay) {
-  const std::wstring package =
-      RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir);
-  const std::wstring compiler = JoinPath(choice.ideRootDir, kCompilerRelativePath);
-  const std::wstring shortPath = ShortPathName(compiler);
-  const bool hasShortForm = !shortPath.empty();
-  const std::wstring program = hasShortForm ? shortPath : compiler;
+namespace {
 
+// Runs the compilations (`run`) of a package and judges them by the package
+// they must produce (see CompilationSucceeded); what they wrote in the
+// folders is recorded. `delay` gets the pauses, when there is one.
+bool RunJudged(const std::wstring& package, const std::vector<WatchedFolder>& folders,
+               const std::function<void()>& run, const std::function<void(int)>& delay) {
   // Listed before the earlier package is moved aside, and again once it is
   // settled, so that the record sees the package replaced, never its
   // temporary name.
-  const std::vector<std::wstring> outputFolders = CompilerFolders(choice, dirs);
-  const FolderListing filesBefore = Recorder().Recording() ? ListFiles(outputFolders) : FolderListing();
+  const FolderListing filesBefore = Recorder().Recording() ? ListFiles(folders) : FolderListing();
   EarlierPackage earlier(package);
   if (delay) delay(500);
-  RunCompiler(choice, program, hasShortForm, PackageKind::Runtime);
-  if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
-    RunCompiler(choice, program, hasShortForm, PackageKind::Design);
+  run();
   if (delay) delay(1500);
   const bool ok = CompilationSucceeded(earlier.Before(), FileStampOf(package));
   earlier.Settle(ok);
-  if (Recorder().Recording()) RecordCompilerOutput(outputFolders, filesBefore);
+  if (Recorder().Recording()) RecordCompilerOutput(folders, filesBefore);
   if (ok)
     ui::Log(L"Pacote compilado: " + package);
   else
     ui::LogError(L"O pacote \"" + package + L"\" não foi produzido" +
                  (earlier.Before().movedAside ? L"." : L" (ou sua data não mudou)."));
   return ok;
+}
+
+}  // namespace
+
+bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
+                    const std::function<void(int)>& delay) {
+  const CompilerProgram program = FindCompiler(choice, kCompilerRelativePath);
+  return RunJudged(
+      RuntimePackagePath(choice.version, dirs.dplOutputDir, choice.installDir),
+      CompilerFolders(choice, {choice.installDir}, dirs),
+      [&] {
+        RunCompiler(choice, program, PackageKind::Runtime);
+        if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
+          RunCompiler(choice, program, PackageKind::Design);
+      },
+      delay);
+}
+
+std::wstring Win64CompilerLog(const InstallChoice& choice) {
+  return InInstallDir(choice, Compiler64LogFile(choice.version));
+}
+
+bool CompileLibraryWin64(const InstallChoice& choice, const OutputDirs& dirs64) {
+  const CompilerProgram program = FindCompiler(choice, kCompiler64RelativePath);
+  const std::wstring unitDir = Win64UnitFolder(choice.installDir);
+  // The compiler's log lies in the installation's folder.
+  const bool ok = RunJudged(
+      JoinPath(dirs64.dplOutputDir, RuntimePackageName(choice.version) + L".bpl"),
+      CompilerFolders(choice, {choice.installDir, unitDir}, dirs64),
+      [&] {
+        RunCompilerLine(choice,
+                        Compiler64CommandLine(program.path, program.hasShortForm, choice.version, dirs64, unitDir),
+                        Win64CompilerLog(choice));
+      },
+      nullptr);
+  if (!ok)
+    ui::LogError(L"Win64: a compilação para Win64 falhou; a saída do compilador está em \"" +
+                 Win64CompilerLog(choice) + L"\". A biblioteca fica instalada só para Win32.");
+  return ok;
+}
+
+bool RegisterWin64(const InstallChoice& choice, const StageRegistry& registry) {
+  TQzRegManager& reg = registry.RegMan;
+  UseIdeKey(reg, choice.version);
+  KeysMadeWatch watch({{RegRoot::CurrentUser, IdeKeyPath(choice.version) + L"\\" + kWin64LibrarySubkey}});
+  const std::wstring entry =
+      LibraryEntry(choice.version, Win64UnitFolder(choice.installDir), choice.ideRootDir);
+  const std::wstring name = SearchPathNames(choice.version);
+  const auto merged = MergeSearchPath(reg.ReadString(kWin64LibrarySubkey, name, L""), entry);
+  return !merged || WriteValue(reg, kWin64LibrarySubkey, name, *merged, ValueKind::List);
 }
 
 bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,

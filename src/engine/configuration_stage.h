@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/compile_command.h"
 #include <stdexcept>
@@ -95,6 +96,24 @@ FileStamp FileStampOf(const std::wstring& path);
 // Throws EngineError when the installation folder cannot be made current.
 bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
                     const std::function<void(int)>& delay);
+
+// XE2's Win64 platform, when the IDE's bin folder holds its compiler: the
+// package and symbol folders read from the IDE's Win64 library key (its
+// defaults where the key names none) and the installation's Win64 unit
+// folder, all created when missing. Nothing for another version, or
+// without the compiler (which the log says).
+std::optional<OutputDirs> ReadWin64OutputDirs(const InstallChoice& choice, const StageRegistry& registry);
+
+// The runtime package compiled with the 64-bit compiler into those folders,
+// its units into the Win64 unit folder, the compiler's output sent to
+// Win64CompilerLog. Judged and recorded as CompileLibrary's; the design
+// package stays 32-bit. Throws EngineError as CompileLibrary does.
+bool CompileLibraryWin64(const InstallChoice& choice, const OutputDirs& dirs64);
+std::wstring Win64CompilerLog(const InstallChoice& choice);
+
+// The Win64 unit folder added (once) to the Win64 library key's search
+// path. False, as for RegisterInIde, when the value could not be stored.
+bool RegisterWin64(const InstallChoice& choice, const StageRegistry& registry);
 
 // Known packages, search path, palette pages and PathQRL. False, with the
 // value in the log, when one could not be stored (its key not even opened

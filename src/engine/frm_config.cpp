@@ -95,6 +95,8 @@ void TFrmConfig::RunStage() {
   SetupState& state = GetSetupState();
   ConfigOk = true;
   PathFolderAdded.clear();
+  Win64Compiled = false;
+  Win64FailedLog.clear();
   // Set by the step that fails, else success at the end.
   state.Outcome = ExitCode::InstallError;
   try {
@@ -125,11 +127,19 @@ void TFrmConfig::RunStage() {
     ConfigOk = false;
   }
   if (ConfigOk) {
-    state.Outcome = ExitCode::Installed;
-    std::wstring text = ui::ResString(L"InstallSuccess");
+    // Installed for Win32; a failed Win64 compilation is a compilation that
+    // failed, for whoever reads the exit code.
+    const bool win64Failed = !Win64FailedLog.empty();
+    state.Outcome = win64Failed ? ExitCode::CompileFailed : ExitCode::Installed;
+    std::wstring text = win64Failed
+                            ? FillPlaceholders(ui::ResString(L"Win64CompileFailed"), {AsBoxText(Win64FailedLog)})
+                            : ui::ResString(L"InstallSuccess");
     if (!PathFolderAdded.empty())
       text += L"|" + FillPlaceholders(ui::ResString(L"PathFolderAdded"), {PathFolderAdded});
-    MsgDlg1->MsgInformation(text);
+    if (win64Failed)
+      MsgDlg1->MsgWarning(text);
+    else
+      MsgDlg1->MsgInformation(text);
   }
 }
 
@@ -154,6 +164,7 @@ void TFrmConfig::RunConfiguration() {
 
   if (ConfigOk) {
     CompileLibrary();
+    if (ConfigOk) CompileLibraryWin64();
     StepDone(LabStep2, Label2, Label3);
     if (!quiet_) Delay(1000);  // so that a person sees the mark
   }
@@ -202,9 +213,16 @@ void TFrmConfig::CompileLibrary() {
   if (FrmInstManual) FrmInstManual->ShowModal();
 }
 
+void TFrmConfig::CompileLibraryWin64() {
+  const std::optional<OutputDirs> dirs64 = ReadWin64OutputDirs(Choice(), Registry());
+  if (!dirs64) return;
+  Win64Compiled = qrl::CompileLibraryWin64(Choice(), *dirs64);
+  if (!Win64Compiled) Win64FailedLog = Win64CompilerLog(Choice());
+}
+
 void TFrmConfig::RegisterInIde() {
   SetupState& state = GetSetupState();
-  if (!qrl::RegisterInIde(Choice(), Dirs(), Registry())) {
+  if (!qrl::RegisterInIde(Choice(), Dirs(), Registry()) || (Win64Compiled && !RegisterWin64(Choice(), Registry()))) {
     ConfigOk = false;
     state.Outcome = ExitCode::InstallError;
     ui::LogError(L"O registro no Delphi não foi completado.");

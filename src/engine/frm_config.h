@@ -30,6 +30,9 @@ class TFrmConfig : public StageForm {
   void WriteDesignPackage();
   void FillCompilerConfigs();
   void CompileLibrary();
+  // XE2 with its 64-bit compiler: the runtime package for Win64 as well. A
+  // failure there leaves the Win32 installation going.
+  void CompileLibraryWin64();
   void RegisterInIde();
 
   // Cleared by any failing step; the later steps and the success message
@@ -42,6 +45,10 @@ class TFrmConfig : public StageForm {
   // The package folder the registration added to the user's PATH; empty
   // when PATH was left as it was.
   std::wstring PathFolderAdded;
+  // Whether the runtime package was compiled for Win64, and, when that
+  // compilation failed, the 64-bit compiler's log.
+  bool Win64Compiled = false;
+  std::wstring Win64FailedLog;
 
   ui::Label* Label1 = nullptr;
   ui::Label* Label2 = nullptr;

@@ -9,6 +9,7 @@
 #include "core/message_markup.h"
 #include "core/path_shortening.h"
 #include "core/text_functions.h"
+#include "core/win64_platform.h"
 #include "core/wizard_rules.h"
 #include "session/earlier_install.h"
 #include "session/installation_lock.h"
@@ -325,7 +326,13 @@ void TFrmMain::AdicConfigInfo() {
     items.push_back(ListBoxComps->Items()[i]);
     checked.push_back(ListBoxComps->Checked(i));
   }
-  MemConfig->SetText(FillPlaceholders(summary_template_, {path, JoinCheckedNames(items, checked)}));
+  std::wstring text = FillPlaceholders(summary_template_, {path, JoinCheckedNames(items, checked)});
+  // XE2 with its 64-bit compiler gets the library for both platforms.
+  if (CompilesForWin64(state.IdeVersion, ui::FileExists(JoinPath(state.IdeRootDir, kCompiler64RelativePath)))) {
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+    text += L"\r\n\r\n\r\n" + ReplaceSubText(ui::ResString(L"SummaryPlatforms"), L"|", L"\r\n", 0);
+  }
+  MemConfig->SetText(text);
   MemConfig->CaretToStart();
 }
 

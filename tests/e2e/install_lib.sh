@@ -189,8 +189,25 @@ EOS
 press "&Avançar  >"
 wait-label LabAviso "Resumo das informações"
 wait-state "&Instalar" enabled
+EOS
+  # The platforms line: for XE2 with its 64-bit compiler, and only there.
+  local summary
+  summary="$(e2e_text "$wizard" Edit:1)"
+  if [ "$(summary_platforms "$wizard")" = both ]; then
+    echo "$summary" | tr -d '\r' | grep -qxF "Win32 e Win64" || e2e_fail "the summary does not name both platforms: $summary"
+  else
+    ! echo "$summary" | grep -qF "Win64" || e2e_fail "the summary names Win64: $summary"
+  fi
+  e2e_script "$wizard" <<'EOS'
 press "&Instalar"
 EOS
+}
+
+# "both" when the wizard WIZARD installs for XE2 and its 64-bit compiler
+# is in the seeded IDE's bin folder.
+summary_platforms() {
+  case "$1" in *"Delphi XE2") [ -f "$root_unix/bin/dcc64.exe" ] && echo both && return ;; esac
+  echo one
 }
 
 # wait_end [CODE]: the program's end with exit code CODE (0 when not
@@ -350,6 +367,7 @@ check_installation() {
   16)
     expect_value "$hkcu\\Library\\Search Path=;$(install_win 16)"
     expect_value "$hkcu\\Library\\Win32\\Search Path=\$(BDS)\\lib\\win32;$(install_win 16)"
+    check_win64 "$@"
     ;;
   esac
   local std add
@@ -370,6 +388,36 @@ check_installation() {
   fi
   expect_no_value "Palette\\QRL DB="
   expect_on_path "$dpl"
+}
+
+# XE2's Win64 side, in the dump of check_installation: with its 64-bit
+# compiler (and that not told to fail), the runtime package in the IDE's
+# Win64 folders, its units (of the checked components) apart from the 32-bit
+# ones and their folder once on the Win64 search path; the design package
+# stays 32-bit. Without it, nothing of Win64 but empty folders.
+win64_search_path='$(BDSLIB)\$(Platform)\release;$(BDSUSERDIR)\Imports;$(BDS)\Imports;$(BDSCOMMONDIR)\Dcp\$(Platform);$(BDS)\include'
+check_win64() {
+  local hkcu dir common units u
+  hkcu="HKCU\\$(ide_key 16)"
+  dir="$(e2e_unix_path "$(install_win 16)")"
+  common="$root_unix/Docs/RAD Studio/9.0"
+  ! ls "$dir"/*.dcu >/dev/null 2>&1 || e2e_fail "units in the installation folder: $(ls "$dir"/*.dcu)"
+  if [ ! -f "$root_unix/bin/dcc64.exe" ] || [ -f "$root_unix/bin/dcc64.fail" ]; then
+    expect_value "$hkcu\\Library\\Win64\\Search Path=$win64_search_path"
+    [ ! -f "$common/Bpl/Win64/QRLLib160.bpl" ] || e2e_fail "a Win64 package without a Win64 compilation"
+    [ -z "$(ls -A "$dir/Win64" 2>/dev/null)" ] || e2e_fail "Win64 units without a Win64 compilation"
+    return 0
+  fi
+  expect_value "$hkcu\\Library\\Win64\\Search Path=$win64_search_path;$(install_win 16)\\Win64"
+  [ -f "$common/Bpl/Win64/QRLLib160.bpl" ] || e2e_fail "no Win64 package in $common/Bpl/Win64"
+  [ -f "$common/Dcp/Win64/QRLLib160.dcp" ] || e2e_fail "no Win64 symbol file in $common/Dcp/Win64"
+  [ ! -f "$common/Bpl/Win64/QRLDsg160.bpl" ] || e2e_fail "the design package was compiled for Win64"
+  [ -s "$dir/QRLLib160.Win64.log" ] || e2e_fail "no log of the 64-bit compiler"
+  units="$(cd "$dir/Win64" && ls | LC_ALL=C sort | tr '\n' ' ')"
+  local expected=""
+  for u in "$@"; do expected="$expected$u.dcu "; done
+  expected="$(echo "$expected" | tr ' ' '\n' | grep . | LC_ALL=C sort | tr '\n' ' ')"
+  [ "$units" = "$expected" ] || e2e_fail "Win64 units: \"$units\", expected \"$expected\""
 }
 
 # The folder is one entry of the user's PATH, exactly once (letter case

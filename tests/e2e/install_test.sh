@@ -9,6 +9,9 @@
 #   reinstall     a second installation over the first, TXDemoGrid unchecked
 #                 the second time: the package source is merged, nothing is
 #                 registered twice
+#   win64fail     XE2 whose 64-bit compiler fails: installed for Win32, the
+#                 closing message says Win64 failed and where its log is, exit
+#                 code 7, no guide
 #   compilerfail  the compiler fails: warning with "manual" in bold, the guide,
 #                 no registration, the wizard closes without asking
 #   cancel        "&Cancelar" during the copy; "&Continuar" in the quit question
@@ -141,6 +144,23 @@ iderunning)
   stop_ide_stand_in other
   rm -f "$root_unix/bin/bds.exe"
   clean_version 14
+  ;;
+win64fail)
+  clean_version 16
+  seed_ide 16
+  printf 'fail' >"$root_unix/bin/dcc64.fail"
+  e2e_start "$(pack_setup 16)"
+  install_through_wizard "Instalando QRL Library para Delphi XE2"
+  expect_box "Atenção" win64failed \
+    "Os componentes foram instalados e registrados no Delphi para a plataforma Win32." \
+    "A compilação para a plataforma Win64 falhou: a saída do compilador está em \"C:\Vantora\QRLComps\D16\QRLLib160.Win64.log\"."
+  # No guide: the program ends by itself.
+  wait_end 7
+  grep -qF "failure requested" "$(e2e_unix_path 'C:\Vantora\QRLComps\D16')/QRLLib160.Win64.log" ||
+    e2e_fail "the 64-bit compiler's output is not in its log"
+  check_installation 16 XCmpCol XDemoGrid XDemoEdit
+  rm -f "$root_unix/bin/dcc64.fail"
+  clean_version 16
   ;;
 compilerfail)
   clean_version 14

@@ -18,6 +18,10 @@
 #                     uninstaller that cannot be saved, a destination that
 #                     holds another IDE version's installation, each with
 #                     its code
+#   win64             XE2 silently: its 64-bit compiler failing gives code 7
+#                     with the Win32 installation complete and the message in
+#                     the log; without that compiler, Win32 alone, code 0 and
+#                     a log line
 #   iderunning        the IDE's program runs: code 3 in both silent modes,
 #                     nothing installed; one of its name elsewhere does not
 #                     count, and once the IDE ended the run installs
@@ -112,6 +116,34 @@ compare_with_wizard() {
 }
 
 case "$case_name" in
+win64)
+  setup="$(pack_setup 16)"
+  clean_version 16
+  seed_ide 16
+  printf 'fail' >"$root_unix/bin/dcc64.fail"
+  rm -f "$log_unix"
+  run_quietly "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
+  expect_code 7 "64-bit compiler failing"
+  expect_log 'Win64: a compilação para Win64 falhou; a saída do compilador está em "C:\Vantora\QRLComps\D16\QRLLib160.Win64.log".'
+  expect_log 'A compilação para a plataforma Win64 falhou: a saída do compilador está em "C:\Vantora\QRLComps\D16\QRLLib160.Win64.log".'
+  expect_log "Resultado: arquivos instalados, mas a compilação falhou: instalação manual (código de saída 7)."
+  ! grep -qF "Instalação manual:" "$log_unix" || { show_log; e2e_fail "the manual guide went to the log"; }
+  check_installation 16 XCmpCol XDemoGrid XDemoEdit
+  rm -f "$root_unix/bin/dcc64.fail"
+  clean_version 16
+  # No 64-bit compiler: as for the versions before XE2, and the log says so.
+  rm -rf "$root_unix"
+  seed_ide 16 --dcc64 none
+  [ ! -f "$root_unix/bin/dcc64.exe" ] || e2e_fail "the IDE was seeded with its 64-bit compiler"
+  rm -f "$log_unix"
+  run_quietly "$setup" /VERYSILENT /SUPPRESSMSGBOXES "/LOG=$log_win"
+  expect_code 0 "no 64-bit compiler"
+  expect_log "Win64: o compilador \"$root_win\\bin\\dcc64.exe\" não existe; a biblioteca é instalada só para Win32."
+  ! grep -qF "Pastas de saída Win64" "$log_unix" || { show_log; e2e_fail "Win64 folders without its compiler"; }
+  check_installation 16 XCmpCol XDemoGrid XDemoEdit
+  [ ! -d "$(e2e_unix_path "$(install_win 16)")/Win64" ] || e2e_fail "a Win64 unit folder without its compiler"
+  clean_version 16
+  ;;
 same-v7) compare_with_wizard 7 ;;
 same-v16) compare_with_wizard 16 ;;
 fresh)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace qrl {
 namespace {
 
@@ -127,6 +129,31 @@ TEST(OutputDirs, LibraryValueComesFromTheFirstKeyThatHasIt) {
 TEST(OutputDirs, AMacroReplacedByItselfLeavesTheValue) {
   EXPECT_EQ(ResolveOutputValue(L"$(DELPHI)\\Bpl", L"$(DELPHI)", L"$(DELPHI)"), L"$(DELPHI)\\Bpl");
   EXPECT_EQ(ResolveOutputValue(L"C:\\Bpl", L"$(DELPHI)", L"C:\\D"), L"C:\\Bpl");
+}
+
+TEST(OutputDirs, OnlyThePackagesOwnFilesInTheSharedFolders) {
+  const struct {
+    int version;
+    const wchar_t* name;
+    bool own;
+  } cases[] = {
+      {7, L"QRLLib70.bpl", true},      {7, L"QRLDsg70.bpl", true},
+      {7, L"qrllib70.DCP", true},      {16, L"QRLLib160.dcp", true},
+      {16, L"QRLDsg160.map", true},    {16, L"QRLLib160.drc", true},
+      {16, L"QRLLib160.rsm", true},    {16, L"QRLLib160.bpi", true},
+      {16, L"QRLLib160.lib", true},    {3, L"QRLLib30.dpl", true},
+      // Another build's packages, and other versions' of the library.
+      {7, L"OutraBiblioteca.bpl", false}, {7, L"QRLLib60.bpl", false},
+      {16, L"QRLLib1600.bpl", false},  {16, L"XQRLLib160.bpl", false},
+      // Other kinds of file of the same name, or none at all.
+      {7, L"QRLLib70.dpk", false},     {7, L"QRLLib70.bpl.bak", false},
+      {7, L"QRLLib70", false},         {7, L"QRLLib70.", false},
+      {7, L".bpl", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << " " << std::string(c.name, c.name + std::wcslen(c.name)));
+    EXPECT_EQ(IsPackageOutput(c.version, c.name), c.own);
+  }
 }
 
 }  // namespace

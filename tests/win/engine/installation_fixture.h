@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct RunResult {
   bool designWritten = false;
   OutputDirs dirs;
   bool compiled = false;
+  // XE2 with its 64-bit compiler: the Win64 folders and that compilation.
+  std::optional<OutputDirs> dirs64;
+  bool compiled64 = false;
 };
 
 // Dates a file an hour back, as a later run finds an earlier one's file.
@@ -156,7 +160,17 @@ inline RunResult RunInstallation(const InstallChoice& choice, const std::wstring
   int paused = 0;
   r.compiled = CompileLibrary(choice, r.dirs, [&](int ms) { paused += ms; });
   EXPECT_EQ(paused, 2000);
-  if (r.compiled) RegisterInIde(choice, r.dirs, Registry());
+  if (!r.compiled) return r;
+  r.dirs64 = ReadWin64OutputDirs(choice, Registry());
+  if (r.dirs64) r.compiled64 = CompileLibraryWin64(choice, *r.dirs64);
+  RegisterInIde(choice, r.dirs, Registry());
+  if (r.compiled64) {
+    EXPECT_TRUE(RegisterWin64(choice, Registry()));
+  }
+  // Wine reports a compiler's end a moment before it lets go of the log it
+  // wrote to (Windows closes a process's handles first): a test that goes
+  // on to remove the installation waits for the last one.
+  if (r.dirs64) EXPECT_TRUE(WaitUntilWritable(Win64CompilerLog(choice)));
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include "core/package_source.h"
 #include "core/registration.h"
 #include "core/text_functions.h"
+#include "core/win64_platform.h"
 #include "dcc32/package_compiler.h"
 #include "engine/configuration_stage.h"
 #include "engine/copy_stage.h"
@@ -130,6 +131,28 @@ TEST_P(Installation, InstallsIntoTheSubstituteIde) {
             v_ == 7 ? L"XGrid.TQzGrid;XCmpCol.TQzColor;" : L"TQzGrid;TQzColor;");
   EXPECT_EQ(value(user + L"Palette\\QRL Add"), L"<absent>");
   EXPECT_EQ(value(L"HKLM\\" + ideKey + L"\\PathQRL"), install_);
+
+  // XE2's Win64 platform: the runtime package for it as well, in the IDE's
+  // default Win64 folders, its units apart, and their folder on the Win64
+  // search path; the design package stays 32-bit.
+  ASSERT_EQ(r.dirs64.has_value(), v_ == 16);
+  if (v_ != 16) return;
+  ASSERT_TRUE(r.compiled64);
+  const std::wstring common = JoinPath(docs_, L"RAD Studio\\9.0");
+  EXPECT_EQ(r.dirs64->dplOutputDir, JoinPath(common, L"Bpl\\Win64"));
+  EXPECT_EQ(r.dirs64->dcpOutputDir, JoinPath(common, L"Dcp\\Win64"));
+  EXPECT_TRUE(FileExists(JoinPath(common, L"Bpl\\Win64\\QRLLib160.bpl")));
+  EXPECT_TRUE(FileExists(JoinPath(common, L"Dcp\\Win64\\QRLLib160.dcp")));
+  EXPECT_FALSE(FileExists(JoinPath(common, L"Bpl\\Win64\\QRLDsg160.bpl")));
+  const std::wstring units = JoinPath(install_, L"Win64");
+  EXPECT_EQ(FilesIn(units, L"*"), (std::vector<std::wstring>{L".", L"..", L"XCmpCol.dcu", L"XGrid.dcu"}));
+  EXPECT_TRUE(FilesIn(install_, L"*.dcu").empty()) << "32-bit and 64-bit units mixed";
+  EXPECT_FALSE(Installed(Compiler64LogFile(v_)).empty());
+  EXPECT_EQ(value(user + L"Library\\Win64\\Search Path"),
+            L"$(BDSLIB)\\$(Platform)\\release;$(BDSUSERDIR)\\Imports;$(BDS)\\Imports;"
+            L"$(BDSCOMMONDIR)\\Dcp\\$(Platform);$(BDS)\\include;" + units);
+  // The 32-bit side is as for every version: nothing of Win64 in it.
+  EXPECT_EQ(value(user + L"Library\\Win32\\Search Path"), L"A;B;" + entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Installation, ::testing::Values(3, 7, 10, 11, 14, 16),
@@ -343,6 +366,60 @@ TEST_P(Reinstallation, SourcesThatCannotBeRewrittenStayWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, Reinstallation, ::testing::Values(7, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+// XE2 when its 64-bit side cannot be had: a 64-bit compiler that fails
+// leaves the Win32 installation whole and earlier Win64 work as it was; an
+// IDE without that compiler gets the Win32 installation alone, and nothing
+// of Win64 is made.
+using Win64Platform = Installation;
+
+TEST_P(Win64Platform, AFailing64BitCompilerLeavesTheWin32InstallationWhole) {
+  Seed();
+  RunResult r;
+  {
+    ScopedEnvironment fail(L"QRL_DCC64_FAIL", L"1");
+    r = RunInstallation(choice_, package_);
+  }
+  ASSERT_TRUE(r.compiled);
+  ASSERT_TRUE(r.dirs64);
+  EXPECT_FALSE(r.compiled64);
+  EXPECT_EQ(Win64CompilerLog(choice_), JoinPath(install_, L"QRLLib160.Win64.log"));
+  EXPECT_NE(Installed(L"QRLLib160.Win64.log").find("failure requested"), std::string::npos);
+  EXPECT_FALSE(FileExists(JoinPath(r.dirs64->dplOutputDir, L"QRLLib160.bpl")));
+  const auto reg = DumpRegistry(v_);
+  const std::wstring user = L"HKCU\\" + IdeKeyPath(v_) + L"\\";
+  EXPECT_EQ(reg.count(user + L"Known Packages\\" + RuntimePackagePath(v_, r.dirs.dplOutputDir, install_)), 1u);
+  ASSERT_EQ(reg.count(user + L"Library\\Win64\\Search Path"), 1u);
+  EXPECT_EQ(reg.at(user + L"Library\\Win64\\Search Path").find(L"QRLComps"), std::wstring::npos);
+
+  // A later run whose 64-bit compiler fails again puts the package of one
+  // that worked back.
+  ASSERT_TRUE(CompileLibraryWin64(choice_, *r.dirs64));
+  const std::wstring package64 = JoinPath(r.dirs64->dplOutputDir, L"QRLLib160.bpl");
+  const std::string earlier = ReadBytes(package64);
+  ASSERT_TRUE(WaitUntilWritable(Win64CompilerLog(choice_)));
+  {
+    ScopedEnvironment fail(L"QRL_DCC64_FAIL", L"1");
+    EXPECT_FALSE(CompileLibraryWin64(choice_, *r.dirs64));
+  }
+  EXPECT_EQ(ReadBytes(package64), earlier);
+}
+
+TEST_P(Win64Platform, WithoutThe64BitCompilerOnlyWin32) {
+  Seed(L" --dcc64 none");
+  ASSERT_FALSE(FileExists(JoinPath(ideRoot_, L"bin\\dcc64.exe")));
+  const RunResult r = RunInstallation(choice_, package_);
+  ASSERT_TRUE(r.compiled);
+  EXPECT_FALSE(r.dirs64);
+  EXPECT_FALSE(testing::FolderExists(JoinPath(install_, L"Win64")));
+  EXPECT_FALSE(testing::FolderExists(JoinPath(docs_, L"RAD Studio\\9.0\\Bpl\\Win64")));
+  const auto reg = DumpRegistry(v_);
+  EXPECT_EQ(reg.at(L"HKCU\\" + IdeKeyPath(v_) + L"\\Library\\Win64\\Search Path").find(L"QRLComps"),
+            std::wstring::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xe2, Win64Platform, ::testing::Values(16),
                          [](const auto& info) { return "Delphi" + std::to_string(info.param); });
 
 }  // namespace

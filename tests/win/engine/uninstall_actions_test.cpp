@@ -19,6 +19,7 @@
 #include "engine/undo_installation.h"
 #include "win/engine/installation_fixture.h"
 #include "win/reliability/reliability_support.h"
+#include "win/support/scoped_environment.h"
 
 namespace qrl {
 namespace {
@@ -330,6 +331,46 @@ TEST_P(RecordedChanges, TheMachinesRegistryRefusedLeavesItsValueAndFinishesTheRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RecordedChanges, ::testing::Values(7, 14, 16),
+                         [](const auto& info) { return "Delphi" + std::to_string(info.param); });
+
+// The IDE's package and symbol folders are shared with every other build:
+// a package another build writes there while the library compiles is not
+// the installation's, and the uninstallation leaves it where it is.
+using SharedOutputFolders = RecordedInstallation;
+
+TEST_P(SharedOutputFolders, AnotherBuildsFilesAreNeitherRecordedNorRemoved) {
+  Seed(L" --dcp-output $(BDSCOMMONDIR)\\Dcp");
+  RunResult r;
+  {
+    testing::ScopedEnvironment foreign(L"QRL_DCC32_FOREIGN", L"OutraBiblioteca");
+    r = Install();
+  }
+  ASSERT_TRUE(r.compiled);
+  ASSERT_FALSE(TextEquals(r.dirs.dcpOutputDir, install_));
+  const std::wstring foreignPackage = JoinPath(r.dirs.dplOutputDir, L"OutraBiblioteca.bpl");
+  const std::wstring foreignSymbols = JoinPath(r.dirs.dcpOutputDir, L"OutraBiblioteca.dcp");
+  ASSERT_EQ(ReadBytes(foreignPackage), "MZ another build");
+  ASSERT_EQ(ReadBytes(foreignSymbols), "PKG another build");
+  const InstallRecord record = VerifiedRecord();
+  for (const RecordedFile& file : record.files)
+    EXPECT_EQ(file.path.find(L"OutraBiblioteca"), std::wstring::npos) << TextToUtf8(file.path);
+  // The library's own outputs in those folders are still recorded.
+  const std::wstring runtime = RuntimePackagePath(v_, r.dirs.dplOutputDir, install_);
+  const std::wstring symbols = JoinPath(r.dirs.dcpOutputDir, RuntimePackageName(v_) + L".dcp");
+  for (const std::wstring& own : {runtime, symbols})
+    EXPECT_TRUE(std::any_of(record.files.begin(), record.files.end(),
+                            [&](const RecordedFile& f) { return TextEquals(f.path, own); }))
+        << TextToUtf8(own);
+
+  const UndoReport report = Uninstall();
+  EXPECT_EQ(report.failed, std::vector<std::wstring>());
+  EXPECT_EQ(ReadBytes(foreignPackage), "MZ another build");
+  EXPECT_EQ(ReadBytes(foreignSymbols), "PKG another build");
+  EXPECT_FALSE(FileExists(runtime));
+  EXPECT_FALSE(FileExists(symbols));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, SharedOutputFolders, ::testing::Values(11, 16),
                          [](const auto& info) { return "Delphi" + std::to_string(info.param); });
 
 // The uninstaller's own file goes into the running copy's folder while it

@@ -15,6 +15,7 @@
 #include "session/setup_state.h"
 #include "session/work_dir.h"
 #include "ui/controls/text_lines.h"
+#include "win/support/scratch_folder.h"
 #include "win/ui/test_support.h"
 
 namespace qrl {
@@ -112,6 +113,48 @@ TEST_F(WizardFormTest, SummaryTemplateTakesPathAndCheckedComponents) {
   GetSetupState().InstallDir = L"D:\\Outro";
   wizard_->AdicConfigInfo();
   EXPECT_EQ(wizard_->MemConfig->Lines().Strings()[2], L"D:\\Outro");
+}
+
+// The summary names both platforms only where the library is compiled for
+// both: XE2 with its 64-bit compiler in the IDE's bin folder.
+TEST_F(WizardFormTest, SummaryNamesBothPlatformsForXe2WithIts64BitCompiler) {
+  testing::ScratchFolder ide;
+  ASSERT_TRUE(::CreateDirectoryW((ide / L"bin").c_str(), nullptr));
+  SetupState& state = GetSetupState();
+  state.InstallDir = L"C:\\Destino";
+  state.IdeRootDir = ide.path();
+  wizard_->ListBoxComps->Items().Assign({L"A"});
+  wizard_->ListBoxComps->SetChecked(0, true);
+  const auto platforms = [&] {
+    wizard_->AdicConfigInfo();
+    const auto lines = wizard_->MemConfig->Lines().Strings();
+    return std::count(lines.begin(), lines.end(), std::wstring(L"Win32 e Win64"));
+  };
+  const struct {
+    int version;
+    bool compiler64;
+    long named;
+  } cases[] = {{16, true, 1}, {16, false, 0}, {15, true, 0}, {14, true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "version " << c.version << (c.compiler64 ? " with" : " without") << " dcc64");
+    const std::wstring dcc64 = ide / L"bin\\dcc64.exe";
+    if (c.compiler64)
+      ASSERT_TRUE(testing::WriteBytes(dcc64, "MZ"));
+    else
+      ::DeleteFileW(dcc64.c_str());
+    state.IdeVersion = c.version;
+    EXPECT_EQ(platforms(), c.named);
+  }
+  // The rest of the summary stays where it was.
+  state.IdeVersion = 16;
+  ASSERT_TRUE(testing::WriteBytes(ide / L"bin\\dcc64.exe", "MZ"));
+  wizard_->AdicConfigInfo();
+  const auto lines = wizard_->MemConfig->Lines().Strings();
+  ASSERT_GE(lines.size(), 11u);
+  EXPECT_EQ(lines[2], L"C:\\Destino");
+  EXPECT_EQ(lines[7], L"A;");
+  EXPECT_EQ(lines[10], L"Plataformas:");
+  EXPECT_EQ(lines.back(), L"Win32 e Win64");
 }
 
 // Ctrl+Tab would move a page control's pages; the wizard's pages move only by

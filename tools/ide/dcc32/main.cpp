@@ -1,12 +1,18 @@
-// dcc32.exe stand-in of the substitute IDE. Started in a folder with a
-// package source's file name, it reads the package and its configuration,
+// dcc32.exe stand-in of the substitute IDE, and dcc64.exe as well: the same
+// program under the 64-bit compiler's name. Started in a folder with a
+// package source's file name, it reads the package and its configuration
+// (folder switches on the command line put over the configuration's),
 // fails like a compiler when a contained unit is missing, and otherwise
-// writes the compiled package (-LE folder) and its symbol file (-LN folder),
-// dated as the system dates them. Told to fail by QRL_DCC32_FAIL=1 or a file
+// writes the compiled package (-LE folder), its symbol file (-LN folder) and,
+// when -N0 names a unit folder, a unit file there for each contained unit,
+// dated as the system dates them. Its requests go by its own name (dcc32
+// below; dcc64 for the other): told to fail by QRL_DCC32_FAIL=1 or a file
 // "dcc32.fail" beside it; told by QRL_DCC32_SAME_TICK=1 or a file
 // "dcc32.sametick" beside it to finish within the two-second tick of the
 // package it replaces, as a quick machine would; told to wait by a file
-// "dcc32.wait".
+// "dcc32.wait"; told by QRL_DCC32_FOREIGN=NAME to write, beside its own
+// outputs, NAME.bpl and NAME.dcp as another build sharing those folders
+// would.
 #include <windows.h>
 
 #include <cstdio>
@@ -55,32 +61,55 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-std::wstring ExeFolder() {
+std::wstring ExePath() {
   std::wstring path(32768, L'\0');
   const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   path.resize(n);
+  return path;
+}
+
+std::wstring ExeFolder() {
+  const std::wstring path = ExePath();
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
-// A request by environment variable (set to 1) or by a file beside the program.
-bool Requested(const wchar_t* variable, const wchar_t* file) {
-  wchar_t value[16] = {};
-  const DWORD n = GetEnvironmentVariableW(variable, value, 16);
-  if (n > 0 && n < 16 && std::wstring(value) == L"1") return true;
-  return FileExists(qrl::JoinPath(ExeFolder(), file));
+std::wstring BaseName(const std::wstring& file);
+
+// The name the program runs under, in lower case: "dcc32" or "dcc64".
+std::wstring ProgramName() {
+  std::wstring name = BaseName(ExePath());
+  for (wchar_t& c : name)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  return name;
+}
+
+// The environment variable QRL_<PROGRAM>_<what>'s value; empty when it is
+// not set.
+std::wstring Variable(const std::wstring& what) {
+  const std::wstring name = L"QRL_" + qrl::UpperText(ProgramName()) + L"_" + what;
+  wchar_t value[256] = {};
+  const DWORD n = GetEnvironmentVariableW(name.c_str(), value, 256);
+  return n > 0 && n < 256 ? std::wstring(value, n) : std::wstring();
+}
+
+// A request by environment variable (set to 1) or by a file beside the
+// program, named after it ("dcc32.fail").
+bool Requested(const std::wstring& variable, const std::wstring& extension) {
+  if (Variable(variable) == L"1") return true;
+  return FileExists(qrl::JoinPath(ExeFolder(), ProgramName() + L"." + extension));
 }
 
 // While a file "dcc32.wait" lies beside it, the stand-in waits (a minute at
 // most) before compiling: a test can look at the setup in the middle of its
 // run.
 void WaitWhileAsked() {
-  const std::wstring wait = qrl::JoinPath(ExeFolder(), L"dcc32.wait");
+  const std::wstring wait = qrl::JoinPath(ExeFolder(), ProgramName() + L".wait");
   for (int i = 0; i < 600 && FileExists(wait); ++i) Sleep(100);
 }
 
-bool FailRequested() { return Requested(L"QRL_DCC32_FAIL", L"dcc32.fail"); }
-bool SameTickRequested() { return Requested(L"QRL_DCC32_SAME_TICK", L"dcc32.sametick"); }
+bool FailRequested() { return Requested(L"FAIL", L"fail"); }
+bool SameTickRequested() { return Requested(L"SAME_TICK", L"sametick"); }
 
 std::wstring BaseName(const std::wstring& file) {
   std::wstring name = file;
@@ -109,7 +138,7 @@ void DateAtSameTick(const std::wstring& path) {
   if (f) SetFileTime(f.get(), nullptr, nullptr, &t);
 }
 
-int Compile(const std::wstring& sourceArg) {
+int Compile(const std::wstring& sourceArg, const std::vector<std::wstring>& switches) {
   std::wstring source = sourceArg;
   const auto slash = source.find_last_of(L"\\/");
   if (source.find(L'.', slash == std::wstring::npos ? 0 : slash) == std::wstring::npos)
@@ -140,9 +169,11 @@ int Compile(const std::wstring& sourceArg) {
   CompilerOutputDirs dirs;
   std::string cfg;
   if (ReadFileBytes(base + L".cfg", cfg)) dirs = qrl::ide::ReadCompilerConfig(qrl::ReadTextLines(cfg));
+  dirs = qrl::ide::WithCommandLine(dirs, switches);
   const std::wstring packageDir = dirs.packageDir.empty() ? L"." : dirs.packageDir;
   const std::wstring symbolDir = dirs.symbolDir.empty() ? L"." : dirs.symbolDir;
-  for (const auto& dir : {packageDir, symbolDir}) {
+  const std::wstring unitDir = dirs.unitDir.empty() ? L"." : dirs.unitDir;
+  for (const auto& dir : {packageDir, symbolDir, unitDir}) {
     if (!FolderExists(dir)) {
       Say(source + L"(1) Fatal: F2039 Could not create output file '" + dir + L"'");
       return 1;
@@ -157,7 +188,20 @@ int Compile(const std::wstring& sourceArg) {
     Say(source + L"(1) Fatal: F2039 Could not create output file '" + packageFile + L"'");
     return 1;
   }
+  // Unit files only where a unit folder is named: the stand-in's packages
+  // need none of their own beside the sources.
+  if (!dirs.unitDir.empty())
+    for (const auto& unit : units)
+      if (!WriteFileBytes(qrl::JoinPath(unitDir, unit.unit + L".dcu"), CompiledImage("DCU", unit.unit, {}, {}))) {
+        Say(source + L"(1) Fatal: F2039 Could not create output file '" + unit.unit + L".dcu'");
+        return 1;
+      }
   if (SameTickRequested()) DateAtSameTick(packageFile);
+  const std::wstring foreign = Variable(L"FOREIGN");
+  if (!foreign.empty()) {
+    WriteFileBytes(qrl::JoinPath(packageDir, foreign + L".bpl"), "MZ another build");
+    WriteFileBytes(qrl::JoinPath(symbolDir, foreign + L".dcp"), "PKG another build");
+  }
   Say(source + L"(" + std::to_wstring(lines.size()) + L") " + std::to_wstring(units.size()) +
       L" units, package " + packageFile + L" written.");
   return 0;
@@ -167,16 +211,22 @@ int Compile(const std::wstring& sourceArg) {
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring source;
+  std::vector<std::wstring> switches;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
-    if (arg.empty() || arg[0] == L'-' || arg[0] == L'/') continue;  // options are accepted
+    if (arg.empty()) continue;
+    if (arg[0] == L'-' || arg[0] == L'/') {
+      // Options are accepted; the output folders among them are used.
+      switches.push_back(L"-" + arg.substr(1));
+      continue;
+    }
     if (source.empty()) source = arg;
   }
   if (source.empty()) {
     Say(L"Substitute Delphi compiler for QRL Library tests");
-    Say(L"Syntax: dcc32 [options] filename");
+    Say(L"Syntax: " + ProgramName() + L" [options] filename");
     return 1;
   }
   WaitWhileAsked();
-  return Compile(source);
+  return Compile(source, switches);
 }

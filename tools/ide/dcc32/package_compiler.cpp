@@ -27,8 +27,17 @@ CompilerOutputDirs ReadCompilerConfig(const std::vector<std::wstring>& cfgLines)
     std::wstring folder;
     if (SwitchFolder(line, L"-LE", folder)) dirs.packageDir = folder;
     else if (SwitchFolder(line, L"-LN", folder)) dirs.symbolDir = folder;
+    else if (SwitchFolder(line, L"-N0", folder)) dirs.unitDir = folder;
   }
   return dirs;
+}
+
+CompilerOutputDirs WithCommandLine(CompilerOutputDirs config, const std::vector<std::wstring>& switches) {
+  const CompilerOutputDirs given = ReadCompilerConfig(switches);
+  if (!given.packageDir.empty()) config.packageDir = given.packageDir;
+  if (!given.symbolDir.empty()) config.symbolDir = given.symbolDir;
+  if (!given.unitDir.empty()) config.unitDir = given.unitDir;
+  return config;
 }
 
 std::vector<UnitRequirement> ContainedUnits(const std::vector<std::wstring>& packageLines) {

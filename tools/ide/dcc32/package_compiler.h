@@ -9,13 +9,19 @@
 
 namespace qrl::ide {
 
-// The folders of the -LE (packages) and -LN (symbol files) switches of a
-// configuration; empty when a switch is absent or still holds "%s".
+// The folders of the -LE (packages), -LN (symbol files) and -N0 (units)
+// switches of a configuration, one switch a line; empty when a switch is
+// absent or still holds "%s".
 struct CompilerOutputDirs {
   std::wstring packageDir;
   std::wstring symbolDir;
+  std::wstring unitDir;
 };
 CompilerOutputDirs ReadCompilerConfig(const std::vector<std::wstring>& cfgLines);
+
+// The configuration's folders with those the command line's switches name
+// (one switch an argument) put over them, as the compilers take them.
+CompilerOutputDirs WithCommandLine(CompilerOutputDirs config, const std::vector<std::wstring>& switches);
 
 // The file a contains entry needs: the named file of "Unit in 'Unit.pas'",
 // otherwise "Unit.pas" or "Unit.dcu".

@@ -5,7 +5,9 @@
 //               [--dpl-output VALUE]
 //               [--dcp-output VALUE] [--search-path VALUE] [--env-path VALUE]
 //               [--common-docs DIR] [--bdscommondir DIR] [--library-subkey KEY]
-//               [--dcc32 FILE]
+//               [--dcc32 FILE] [--dcc64 FILE|none]
+//     (XE2 also gets its Win64 library key with the IDE's defaults, and
+//     dcc64.exe beside dcc32.exe unless --dcc64 none)
 //               [--known-package PATH=DESCRIPTION] [--palette NAME=COMPONENTS]
 //   qrlide set --version N --subkey KEY --name NAME --data TEXT
 //              (a string value below the IDE's key of the current user)
@@ -27,6 +29,7 @@
 #include "core/output_dirs.h"
 #include "core/text_functions.h"
 #include "core/registration.h"
+#include "core/win64_platform.h"
 #include "seed/ide_registry.h"
 
 namespace {
@@ -144,6 +147,15 @@ int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, kPackageDcpOutput, *v);
   if (const auto* v = get(L"--search-path"))
     ok = ok && WriteRegString(HKEY_CURRENT_USER, library, SearchPathNames(version), *v);
+  if (HasWin64Platform(version)) {
+    // As XE2 writes its Win64 library key on its first start.
+    const std::wstring win64 = ideKey + L"\\" + kWin64LibrarySubkey;
+    ok = ok && WriteRegString(HKEY_CURRENT_USER, win64, kPackageDplOutput, kWin64DefaultDplOutput) &&
+         WriteRegString(HKEY_CURRENT_USER, win64, kPackageDcpOutput, kWin64DefaultDcpOutput) &&
+         WriteRegString(HKEY_CURRENT_USER, win64, SearchPathNames(version),
+                        L"$(BDSLIB)\\$(Platform)\\release;$(BDSUSERDIR)\\Imports;$(BDS)\\Imports;"
+                        L"$(BDSCOMMONDIR)\\Dcp\\$(Platform);$(BDS)\\include");
+  }
   // The setup may add the package folder to the user's PATH: clear puts it back.
   ok = ok && SaveShared(version, kUserPath);
   // Values of the user's own, as an IDE in use has them.
@@ -171,6 +183,13 @@ int Seed(int version, const std::map<std::wstring, std::wstring>& opts) {
     Error(L"could not copy " + dcc + L" to " + bin);
     return 1;
   }
+  const auto* dcc64Opt = get(L"--dcc64");
+  if (!HasWin64Platform(version) || (dcc64Opt && *dcc64Opt == L"none")) return 0;
+  const std::wstring dcc64 = dcc64Opt ? *dcc64Opt : JoinPath(ExeFolder(), L"dcc64.exe");
+  if (!CopyFileW(dcc64.c_str(), JoinPath(bin, L"dcc64.exe").c_str(), FALSE)) {
+    Error(L"could not copy " + dcc64 + L" to " + bin);
+    return 1;
+  }
   return 0;
 }
 
@@ -188,7 +207,7 @@ int Dump(int version) {
   const std::wstring ideKey = IdeKeyPath(version);
   DumpKey(HKEY_LOCAL_MACHINE, L"HKLM", ideKey);
   DumpKey(HKEY_CURRENT_USER, L"HKCU", ideKey);
-  for (const wchar_t* sub : {L"Known Packages", L"Library", L"Library\\Win32", L"Palette"})
+  for (const wchar_t* sub : {L"Known Packages", L"Library", L"Library\\Win32", L"Library\\Win64", L"Palette"})
     DumpKey(HKEY_CURRENT_USER, L"HKCU", ideKey + L"\\" + sub);
   DumpValue(kUserPath);
   DumpValue(kCommonDocs);
@@ -244,6 +263,7 @@ int Clear(int version) {
   if (root && !root->empty()) {
     const std::wstring bin = JoinPath(*root, L"bin");
     DeleteFileW(JoinPath(bin, L"dcc32.exe").c_str());
+    DeleteFileW(JoinPath(bin, L"dcc64.exe").c_str());
     RemoveDirectoryW(bin.c_str());   // only when nothing else is left in it
     RemoveDirectoryW(root->c_str());
   }

@@ -196,5 +196,38 @@ TEST_F(CompilerStandIn, CanBeToldToFail) {
   EXPECT_TRUE(FileExists(lib_ / L"QRLLib140.bpl"));
 }
 
+// Under the 64-bit compiler's name: the folders of its command line win over
+// the package's configuration (which holds the 32-bit ones), the units go
+// into the -N0 folder, and its requests go by its own name.
+TEST_F(CompilerStandIn, AsDcc64TheCommandLinesFoldersAndItsOwnRequests) {
+  const std::wstring bin = ide_ / L"Program Files\\Delphi X\\bin";
+  const std::wstring dcc64 = JoinPath(bin, L"dcc64.exe");
+  ASSERT_TRUE(CopyFileW(Compiler().c_str(), dcc64.c_str(), FALSE));
+  for (const wchar_t* folder : {L"Bpl64", L"Dcp 64", L"Units64"}) MakeFolder(lib_ / folder);
+  WritePackage("QRLLib160", "  XA in 'XA.pas',\r\n  XB;");
+  WriteBytes(lib_ / L"QRLLib160.cfg", "-LE\"Out Bpl\"\r\n-LN\"Dcp\"\r\n");
+  const std::wstring line = L"\"" + dcc64 + L"\" -LE\"" + (lib_ / L"Bpl64") + L"\" -LN\"Dcp 64\" -N0\"" +
+                            (lib_ / L"Units64") + L"\" -NSSystem;Vcl QRLLib160.dpk";
+  RunResult r = RunProgram(line, lib_.path(), {L"QRL_DCC32_FAIL=1"});
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  EXPECT_TRUE(FileExists(lib_ / L"Bpl64\\QRLLib160.bpl"));
+  EXPECT_TRUE(FileExists(lib_ / L"Dcp 64\\QRLLib160.dcp"));
+  EXPECT_TRUE(FileExists(lib_ / L"Units64\\XA.dcu"));
+  EXPECT_TRUE(FileExists(lib_ / L"Units64\\XB.dcu"));
+  EXPECT_FALSE(FileExists(lib_ / L"Out Bpl\\QRLLib160.bpl"));
+  EXPECT_FALSE(FileExists(lib_ / L"XA.dcu"));
+
+  r = RunProgram(line, lib_.path(), {L"QRL_DCC64_FAIL=1"});
+  EXPECT_NE(r.exitCode, 0u);
+  WriteBytes(JoinPath(bin, L"dcc64.fail"), "");
+  r = RunProgram(line, lib_.path());
+  EXPECT_NE(r.exitCode, 0u);
+  EXPECT_EQ(Compile(L"QRLLib160.dpk").exitCode, 0u) << "dcc64.fail told dcc32 to fail";
+  // A unit folder that does not exist fails as an output folder does.
+  DeleteFileW(JoinPath(bin, L"dcc64.fail").c_str());
+  r = RunProgram(L"\"" + dcc64 + L"\" -N0\"No Such Folder\" QRLLib160.dpk", lib_.path());
+  EXPECT_NE(r.exitCode, 0u);
+}
+
 }  // namespace
 }  // namespace qrl::test

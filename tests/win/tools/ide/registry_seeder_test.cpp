@@ -109,14 +109,23 @@ TEST_F(RegistrySeeder, XE2KeepsLibraryPerPlatformAndSharedValuesAreRestored) {
                     "$(BDSCOMMONDIR)\\Bpl"),
         Utf8(shellFolders) + "C:\\Pub", std::string("HKCU\\Environment\\PATH=C:\\P\\Bpl"),
         std::string("HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment\\"
-                    "BDSCOMMONDIR=C:\\Common")})
+                    "BDSCOMMONDIR=C:\\Common"),
+        // The Win64 library key as XE2 writes it on its first start.
+        std::string("HKCU\\SOFTWARE\\Embarcadero\\BDS\\9.0\\Library\\Win64\\Package DPL Output="
+                    "$(BDSCOMMONDIR)\\Bpl\\Win64"),
+        std::string("HKCU\\SOFTWARE\\Embarcadero\\BDS\\9.0\\Library\\Win64\\Package DCP Output="
+                    "$(BDSCOMMONDIR)\\Dcp\\Win64")})
     EXPECT_EQ(lines.count(want), 1u) << want << "\n" << r.output;
+  // And its 64-bit compiler beside the 32-bit one.
+  EXPECT_TRUE(FileExists(root_ / L"RAD\\bin\\dcc64.exe"));
+  EXPECT_TRUE(FileExists(root_ / L"RAD\\bin\\dcc32.exe"));
   for (const auto& line : lines)
     EXPECT_NE(line.rfind("HKCU\\SOFTWARE\\Embarcadero\\BDS\\9.0\\Library\\Package", 0), 0u) << line;
 
   r = RunProgram(QrlideCommand() + L" clear --version 16", root_.path());
   EXPECT_EQ(r.exitCode, 0u) << r.output;
   EXPECT_EQ(Lines(RunProgram(QrlideCommand() + L" dump --version 16", root_.path()).output), original);
+  EXPECT_FALSE(FileExists(root_ / L"RAD\\bin\\dcc64.exe"));
 }
 
 // The setup may append to the user's PATH; clear puts back the value the
