@@ -194,10 +194,13 @@ void Form::ScaleForDpi(int from, int to) {
 void Form::ScaleBounds(int from, int to) {
   // A top-level window: its place is on the screen and its frame is the
   // system's; what scales is its client area. A form not yet shown keeps its
-  // centre, so that one placed in the middle of the screen stays there.
+  // centre, so that one placed in the middle of the screen stays there, but
+  // does not leave the screen at its top or left for it.
   const int w = Width(), h = Height();
   SetClientSize(ScaleDpi(ClientWidth(), to, from), ScaleDpi(ClientHeight(), to, from));
-  if (!Visible()) SetBounds(Left() - (Width() - w) / 2, Top() - (Height() - h) / 2, Width(), Height());
+  if (Visible()) return;
+  const auto keepCentre = [](int place, int grown) { return place < 0 ? place : std::max(0, place - grown / 2); };
+  SetBounds(keepCentre(Left(), Width() - w), keepCentre(Top(), Height() - h), Width(), Height());
 }
 
 int Form::Scaled(int value) const { return ScaleDpi(value, pixels_per_inch_); }

@@ -13,6 +13,8 @@
 #include "core/dpi_scale.h"
 #include "ui/control.h"
 #include "ui/controls/label.h"
+#include "ui/controls/list_controls.h"
+#include "ui/controls/page_control.h"
 #include "ui/form.h"
 #include "ui/win_control.h"
 
@@ -23,6 +25,7 @@ struct ControlLayout {
   ui::Control* control;
   RECT bounds;
   int fontHeight;
+  SIZE parentClient;
 };
 
 struct FormLayout {
@@ -34,7 +37,8 @@ struct FormLayout {
 inline void CollectLayout(ui::WinControl& parent, std::vector<ControlLayout>& out) {
   for (int i = 0; i < parent.ControlCount(); ++i) {
     ui::Control* c = parent.Controls(i);
-    out.push_back({std::wstring(c->Name()), c, c->BoundsRect(), c->GetFont().GetHeight()});
+    out.push_back({std::wstring(c->Name()), c, c->BoundsRect(), c->GetFont().GetHeight(),
+                   {parent.ClientWidth(), parent.ClientHeight()}});
     if (auto* wc = dynamic_cast<ui::WinControl*>(c)) CollectLayout(*wc, out);
   }
 }
@@ -49,10 +53,16 @@ inline std::string Narrow(const std::wstring& w) { return std::string(w.begin(),
 
 // Every value of `scaled` is that of `base` (taken at 96 DPI) times dpi/96,
 // within a pixel: the client size, each control's place, size and font
-// height. An auto-sized label's size is its text's in its scaled font,
-// which text measures do not scale exactly: only its place is compared.
+// height. Some sizes are the system's, not the form's, and are left out:
+// - an auto-sized label's is its text's in its scaled font, which text
+//   measures do not scale exactly (its place is compared);
+// - a tab sheet's is the display area of the system's tab control, whose
+//   frame is fixed pixels; what lies in it may differ from its scaled
+//   value by as much as its parent's area does;
+// - a combo box's height is its item height and the system's frame.
 inline void ExpectScaledLayout(const FormLayout& base, const FormLayout& scaled, int dpi) {
-  const auto within = [dpi](int at96, int got) { return std::abs(ScaleDpi(at96, dpi) - got) <= 1; };
+  int slack = 1;
+  const auto within = [dpi, &slack](int at96, int got) { return std::abs(ScaleDpi(at96, dpi) - got) <= slack; };
   EXPECT_PRED2(within, base.client.cx, scaled.client.cx) << "client width";
   EXPECT_PRED2(within, base.client.cy, scaled.client.cy) << "client height";
   EXPECT_PRED2(within, base.fontHeight, scaled.fontHeight) << "form font height";
@@ -62,12 +72,21 @@ inline void ExpectScaledLayout(const FormLayout& base, const FormLayout& scaled,
     const ControlLayout& s = scaled.controls[i];
     SCOPED_TRACE(Narrow(b.name));
     ASSERT_EQ(b.name, s.name);
+    slack = 1;
+    EXPECT_PRED2(within, b.fontHeight, s.fontHeight) << "font height";
+    if (dynamic_cast<ui::TabSheet*>(s.control)) continue;
+    const int dw = std::abs(s.parentClient.cx - ScaleDpi(b.parentClient.cx, dpi));
+    const int dh = std::abs(s.parentClient.cy - ScaleDpi(b.parentClient.cy, dpi));
+    slack = 1 + dw;
     EXPECT_PRED2(within, b.bounds.left, s.bounds.left) << "left";
+    slack = 1 + dh;
     EXPECT_PRED2(within, b.bounds.top, s.bounds.top) << "top";
     if (auto* label = dynamic_cast<ui::Label*>(s.control); label && label->AutoSize()) continue;
+    slack = 1 + dw;
     EXPECT_PRED2(within, b.bounds.right - b.bounds.left, s.bounds.right - s.bounds.left) << "width";
+    if (dynamic_cast<ui::CustomComboBox*>(s.control)) continue;
+    slack = 1 + dh;
     EXPECT_PRED2(within, b.bounds.bottom - b.bounds.top, s.bounds.bottom - s.bounds.top) << "height";
-    EXPECT_PRED2(within, b.fontHeight, s.fontHeight) << "font height";
   }
 }
 
