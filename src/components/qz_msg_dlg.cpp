@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/countdown_title.h"
 #include "core/message_markup.h"
 #include "ui/application.h"
@@ -337,8 +339,10 @@ int TQzMsgDlg::Execute() {
   auto* box = static_cast<DialogForm*>(CreateDialogForm());
   box->HandleNeeded();
   if (FStyle == msCenter) {
-    const int left = (::GetSystemMetrics(SM_CXSCREEN) - box->Width()) / 2;
-    const int top = (::GetSystemMetrics(SM_CYSCREEN) - box->Height()) / 2;
+    // A box wider or taller than the screen (a long line on a small screen at
+    // a large scale) keeps its title bar and left edge on it.
+    const int left = std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - box->Width()) / 2);
+    const int top = std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - box->Height()) / 2);
     box->SetBounds(left, top, box->Width(), box->Height());
   } else {
     box->SetBounds(FPosLeft, FPosTop, box->Width(), box->Height());
