@@ -7,7 +7,8 @@
 # with a screenshot of every page, the folder and quit dialogs, the copy and
 # configuration stages and the success message in build/demo/screenshots/;
 # a second short run, with the compiler stand-in told to fail, ends in the
-# manual installation guide.
+# manual installation guide. Both runs are then made again with the display
+# at 144 DPI, into build/demo/screenshots-144/.
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -46,7 +47,9 @@ ide_root_unix="$build/wine/prefix/drive_c/QRL Demo/Delphi 2010"
 seed_ide() { ide seed --version 14 --root 'C:\QRL Demo\Delphi 2010'; }
 # The stand-in fails while this file lies beside it.
 compiler_fails() { printf 'fail' >"$ide_root_unix/bin/dcc32.fail"; }
+dpi_changed=0
 finish() {
+  [ "$dpi_changed" = 0 ] || set_dpi 96 || true
   if [ -n "$setup_pid" ] && kill -0 "$setup_pid" 2>/dev/null; then kill "$setup_pid" 2>/dev/null || true; fi
   rm -f "$ide_root_unix/bin/dcc32.fail"
   ide clear --version 14 || true
@@ -141,6 +144,10 @@ copying="Copiando Arquivos"
 configuring="Configurando a Instalação"
 guide="Instalação Manual"
 agree="Sim, concordo e aceito todos os termos e condições desse Contrato"
+# One walk: the wizard through an installation, then once more with the
+# compiler stand-in told to fail, into the manual guide; the screenshots go
+# to $shots.
+walk() {
 # Where the demo descriptor installs the library, in the prefix's C: drive.
 install_dir="$build/wine/prefix/drive_c/Vantora/QRLComps/D14"
 rm -rf "$install_dir"
@@ -231,4 +238,31 @@ shot 12-instalacao-manual
 drive -w "$guide" press "&Finalizar" || fail "cannot press \"&Finalizar\""
 # Files in place but the compilation failed: the setup says so by its exit code.
 wait_setup_end 7
+}
+
+# The display's scale Windows keeps for the user (and older Wine for the
+# machine), read by every program when it starts.
+set_dpi() {
+  wine_run --timeout 60 -- reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+  wine_run --timeout 60 -- reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+}
+
+walk
 echo "demo: walked the wizard, installed the library, then ran into the manual guide; screenshots in $shots"
+
+# The same at 144 DPI (150 %), the prefix put back to 96 DPI afterwards (and
+# on any way out, by finish).
+shots="$root/build/demo/screenshots-144"
+rm -rf "$shots"
+mkdir -p "$shots"
+dpi_changed=1
+set_dpi 144
+ide clear --version 14 || true
+seed_ide
+rm -f "$ide_root_unix/bin/dcc32.fail"
+walk
+set_dpi 96
+dpi_changed=0
+echo "demo: the same at 144 DPI; screenshots in $shots"
+

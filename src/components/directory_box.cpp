@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "components/shell_images.h"
+#include "core/dpi_scale.h"
 #include "ui/gdi/canvas.h"
 
 namespace qrl {
@@ -22,12 +23,18 @@ int TQzDirectoryBox::CountBackslashes(std::wstring_view path) {
 }
 
 int TQzDirectoryBox::ItemIndent(int index) const {
-  if (ItemMarker(index) == ui::DirMarker::Closed) return 6 + 4 * CountBackslashes(Directory());
-  return 2 + 4 * index;
+  if (ItemMarker(index) == ui::DirMarker::Closed) return ScaleDpi(6 + 4 * CountBackslashes(Directory()), FDpi);
+  return ScaleDpi(2 + 4 * index, FDpi);
 }
 
 int TQzDirectoryBox::IconTop(int index, const RECT& rect) const {
-  return (rect.top + rect.bottom - IconHeightOf(*FImgs)) / 2 + (index > 0 ? 1 : 0);
+  return (rect.top + rect.bottom - SmallIconSize(FDpi)) / 2 + (index > 0 ? ScaleDpi(1, FDpi) : 0);
+}
+
+void TQzDirectoryBox::ScaleMetrics(int from, int to) {
+  ui::DirectoryListBox::ScaleMetrics(from, to);
+  FDpi = to;
+  FImgs = MakeSystemImages(SmallIconSize(to));
 }
 
 void TQzDirectoryBox::DrawItem(int index, const RECT& rect, UINT) {
@@ -39,9 +46,9 @@ void TQzDirectoryBox::DrawItem(int index, const RECT& rect, UINT) {
   SHFILEINFOW sfi{};
   ::SHGetFileInfoW(Items()[index].c_str(), FILE_ATTRIBUTE_DIRECTORY, &sfi, sizeof(sfi), flags);
   c.FillRect(rect);
-  FImgs->Draw(c, x, IconTop(index, rect), sfi.iIcon, true);
+  FImgs->DrawSized(c, x, IconTop(index, rect), sfi.iIcon, SmallIconSize(FDpi));
   RECT text = rect;
-  text.left = x + IconWidthOf(*FImgs) + 4;
+  text.left = x + SmallIconSize(FDpi) + ScaleDpi(4, FDpi);
   c.DrawText(DisplayCase(sfi.szDisplayName), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 

@@ -26,9 +26,11 @@ class TQzDirectoryBox : public ui::DirectoryListBox {
 
  protected:
   void DrawItem(int index, const RECT& rect, UINT state) override;
+  void ScaleMetrics(int from, int to) override;
 
  private:
   std::unique_ptr<ui::ImageList> FImgs;
+  int FDpi = 96;
 };
 
 }  // namespace qrl

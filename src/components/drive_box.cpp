@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "components/shell_images.h"
+#include "core/dpi_scale.h"
 #include "ui/gdi/canvas.h"
 #include "ui/handles.h"
 
@@ -24,8 +25,14 @@ void TQzDriveBox::UpdateItemHeight() {
     ::GetTextMetricsW(screen.get(), &tm);
     text_height = tm.tmHeight;
   }
-  int icon = FImgs ? IconHeightOf(*FImgs) : ::GetSystemMetrics(SM_CYSMICON);
-  SetItemHeight(std::max(text_height, icon + 2));
+  SetItemHeight(std::max(text_height, SmallIconSize(FDpi) + ScaleDpi(2, FDpi)));
+}
+
+void TQzDriveBox::ScaleMetrics(int from, int to) {
+  ui::DriveComboBox::ScaleMetrics(from, to);
+  FDpi = to;
+  FImgs = MakeSystemImages(SmallIconSize(to));
+  UpdateItemHeight();
 }
 
 void TQzDriveBox::FontChanged() {
@@ -64,10 +71,11 @@ void TQzDriveBox::DrawItem(int index, const RECT& rect, UINT) {
   const wchar_t letter = Items()[index][0];
   const ui::ShellDriveInfo* info = names_.Lookup(letter, DriveKindOf(letter));
   c.FillRect(rect);
-  int icon_h = IconHeightOf(*FImgs);
-  if (info && info->icon >= 0) FImgs->Draw(c, rect.left + 2, (rect.top + rect.bottom - icon_h) / 2, info->icon, true);
+  const int icon = SmallIconSize(FDpi);
+  if (info && info->icon >= 0)
+    FImgs->DrawSized(c, rect.left + ScaleDpi(2, FDpi), (rect.top + rect.bottom - icon) / 2, info->icon, icon);
   RECT text = rect;
-  text.left += 24;
+  text.left += ScaleDpi(24, FDpi);
   // By its letter while the drive has not answered.
   const std::wstring name = info ? info->name : std::wstring{static_cast<wchar_t>(std::towupper(letter)), L':'};
   c.DrawText(name, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);

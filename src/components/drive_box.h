@@ -30,9 +30,11 @@ class TQzDriveBox : public ui::DriveComboBox {
   void FontChanged() override;
   void HandleCreated() override;
   void HandleDestroying() override;
+  void ScaleMetrics(int from, int to) override;
 
  private:
   std::unique_ptr<ui::ImageList> FImgs;
+  int FDpi = 96;
   DriveNames names_;
 };
 

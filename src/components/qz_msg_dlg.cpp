@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/countdown_title.h"
 #include "core/message_markup.h"
 #include "ui/application.h"
 #include "ui/controls/bit_btn.h"
 #include "ui/controls/panel.h"
 #include "ui/controls/rich_edit.h"
+#include "ui/dpi.h"
 #include "ui/form.h"
 #include "ui/gdi/canvas.h"
 #include "ui/gdi/font.h"
@@ -27,7 +30,7 @@ class IconImage : public ui::GraphicControl {
 
  protected:
   void Paint() override {
-    if (icon_) ::DrawIconEx(GetCanvas().GetHandle(), 0, 0, icon_, 32, 32, 0, nullptr, DI_NORMAL);
+    if (icon_) ::DrawIconEx(GetCanvas().GetHandle(), 0, 0, icon_, Width(), Height(), 0, nullptr, DI_NORMAL);
   }
 
  private:
@@ -59,16 +62,23 @@ constexpr ButtonSpec kButtons[] = {
 };
 constexpr int kButtonKinds = static_cast<int>(std::size(kButtons));
 
-HICON IconOf(TMsgDlgType type) {
+// The system's icon in the image drawn for `size` pixels (shared: the system
+// keeps it), so that it is sharp at every scale.
+HICON SystemIcon(int id, int size) {
+  HANDLE icon = ::LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED);
+  return icon ? static_cast<HICON>(icon) : ::LoadIconW(nullptr, MAKEINTRESOURCEW(id));
+}
+
+HICON IconOf(TMsgDlgType type, int size) {
   switch (type) {
-    case mtWarning: return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32515));
-    case mtError: return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32513));
-    case mtInformation: return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32516));
-    case mtConfirmation: return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32514));
+    case mtWarning: return SystemIcon(32515, size);
+    case mtError: return SystemIcon(32513, size);
+    case mtInformation: return SystemIcon(32516, size);
+    case mtConfirmation: return SystemIcon(32514, size);
     case mtCustom: break;
   }
   if (HICON own = ui::GetApplication().Icon()) return own;
-  return ::LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+  return SystemIcon(32512, size);
 }
 
 UINT BeepOf(TQzBeepSound beep) {
@@ -194,6 +204,11 @@ std::wstring TQzMsgDlg::GetDialogTitle() const {
 
 ui::Form* TQzMsgDlg::CreateDialogForm() {
   auto* form = new DialogForm();
+  // The box is laid out at the display's DPI from the start, around its text
+  // as measured in its scaled font: a 96-DPI layout scaled afterwards would
+  // not follow the text's own growth.
+  form->ScaleToDpi(ui::ScreenDpi());
+  const int iconSize = form->Scaled(32);
   form->SetBorderStyle(ui::FormBorderStyle::Dialog);
   form->SetCaption(GetDialogTitle());
   form->SetColor(FColor);
@@ -209,7 +224,7 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
   };
 
   if (FShowIcon) {
-    auto* icon = new IconImage(form, IconOf(FMessageType));
+    auto* icon = new IconImage(form, IconOf(FMessageType, iconSize));
     icon->SetName(L"Image");
     static_cast<ui::Control*>(icon)->SetParent(form);
   }
@@ -229,6 +244,7 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
   text->SetWordWrap(false);
   text->SetParentFont(false);
   text->GetFont().Assign(*FMessageFont);
+  text->GetFont().ScaleTo(form->PixelsPerInch());
   text->SetColor(FColor);
   text->HandleNeeded();
 
@@ -252,19 +268,21 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
   for (int b = 0; b < kButtonKinds; ++b)
     if (FButtons & (1u << b)) ++count;
   MessageBoxMetrics m;
-  m.indent = FIndent;
+  m.indent = form->Scaled(FIndent);
   m.showIcon = FShowIcon;
+  m.iconSize = iconSize;
+  m.textMargin = form->Scaled(m.textMargin);
   m.textWidth = extent.cx;
   m.textHeight = extent.cy;
   m.buttonCount = count;
-  m.btnWidth = FBtnWidth;
-  m.btnHeight = FBtnHeight;
-  m.btnSpace = FBtnSpace;
+  m.btnWidth = form->Scaled(FBtnWidth);
+  m.btnHeight = form->Scaled(FBtnHeight);
+  m.btnSpace = form->Scaled(FBtnSpace);
   const MessageBoxLayout layout = LayoutMessageBox(m);
 
   if (FShowIcon) {
     if (auto* icon = dynamic_cast<ui::Control*>(form->FindComponent(L"Image")))
-      icon->SetBounds(layout.icon.Left, layout.icon.Top, 32, 32);
+      icon->SetBounds(layout.icon.Left, layout.icon.Top, iconSize, iconSize);
   }
   panel->SetBounds(layout.text.Left, layout.text.Top, layout.text.Width(), layout.text.Height());
 
@@ -285,6 +303,8 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
     btn->SetDefault(false);
     btn->SetParentFont(false);
     btn->GetFont().Assign(*FButtonFont);
+    btn->GetFont().ScaleTo(form->PixelsPerInch());
+    btn->SetSpacing(form->Scaled(btn->Spacing()));
     if (!FShowGlyph) btn->ClearGlyph();
     if (b == FDefaultButton) {
       btn->SetTabOrder(0);
@@ -319,8 +339,10 @@ int TQzMsgDlg::Execute() {
   auto* box = static_cast<DialogForm*>(CreateDialogForm());
   box->HandleNeeded();
   if (FStyle == msCenter) {
-    const int left = (::GetSystemMetrics(SM_CXSCREEN) - box->Width()) / 2;
-    const int top = (::GetSystemMetrics(SM_CYSCREEN) - box->Height()) / 2;
+    // A box wider or taller than the screen (a long line on a small screen at
+    // a large scale) keeps its title bar and left edge on it.
+    const int left = std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - box->Width()) / 2);
+    const int top = std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - box->Height()) / 2);
     box->SetBounds(left, top, box->Width(), box->Height());
   } else {
     box->SetBounds(FPosLeft, FPosTop, box->Width(), box->Height());

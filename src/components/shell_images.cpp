@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/dpi_scale.h"
+
 namespace qrl {
 
 std::unique_ptr<ui::ImageList> MakeSystemSmallImages() {
@@ -14,12 +16,16 @@ std::unique_ptr<ui::ImageList> MakeSystemSmallImages() {
   return images;
 }
 
-int IconHeightOf(const ui::ImageList& images) {
-  return images.GetHandle() ? images.GetHeight() : ::GetSystemMetrics(SM_CYSMICON);
+std::unique_ptr<ui::ImageList> MakeSystemImages(int size) {
+  auto images = MakeSystemSmallImages();
+  if (!images->GetHandle() || images->GetWidth() >= size) return images;
+  SHFILEINFOW sfi{};
+  auto large = reinterpret_cast<HIMAGELIST>(
+      ::SHGetFileInfoW(L"", 0, &sfi, sizeof(sfi), SHGFI_SYSICONINDEX | SHGFI_LARGEICON));
+  if (large) images->Attach(large, true);
+  return images;
 }
 
-int IconWidthOf(const ui::ImageList& images) {
-  return images.GetHandle() ? images.GetWidth() : ::GetSystemMetrics(SM_CXSMICON);
-}
+int SmallIconSize(int dpi) { return ScaleDpi(16, dpi); }
 
 }  // namespace qrl

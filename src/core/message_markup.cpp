@@ -94,15 +94,15 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m) {
   int h = m.indent;
   if (m.showIcon) {
     out.hasIcon = true;
-    out.icon = {m.indent, m.indent, m.indent + 32, m.indent + 32};
-    w = h = m.indent + 32;
+    out.icon = {m.indent, m.indent, m.indent + m.iconSize, m.indent + m.iconSize};
+    w = h = m.indent + m.iconSize;
   }
 
-  const int textWidth = m.textWidth + 4;
+  const int textWidth = m.textWidth + m.textMargin;
   const int textLeft = w + m.indent;
   // Centred on the icon row; without an icon there is no row to centre on.
   int textTop = m.indent;
-  if (m.showIcon) textTop = std::max(m.indent + (32 - m.textHeight) / 2, m.indent);
+  if (m.showIcon) textTop = std::max(m.indent + (m.iconSize - m.textHeight) / 2, m.indent);
   out.text = {textLeft, textTop, textLeft + textWidth, textTop + m.textHeight};
   w = textLeft + textWidth + 2 * m.indent;
   h = std::max(textTop + m.textHeight, h);

@@ -58,7 +58,9 @@ std::size_t CountLineBreaks(std::wstring_view text, std::size_t position);
 // Inputs of the message box layout, in pixels.
 struct MessageBoxMetrics {
   int indent = 14;         // margin unit
-  bool showIcon = true;    // a 32 by 32 icon at (indent, indent)
+  bool showIcon = true;    // an iconSize square icon at (indent, indent)
+  int iconSize = 32;
+  int textMargin = 4;      // added to the measured text width
   int textWidth = 0;       // the widest line of the text as measured
   int textHeight = 0;      // all lines together
   int buttonCount = 1;
@@ -70,7 +72,7 @@ struct MessageBoxMetrics {
 struct MessageBoxLayout {
   bool hasIcon = false;
   Rect icon;                  // empty without an icon
-  Rect text;                  // the text block (measured width + 4)
+  Rect text;                  // the text block (measured width + textMargin)
   std::vector<Rect> buttons;  // left to right
   int clientWidth = 0;
   int clientHeight = 0;

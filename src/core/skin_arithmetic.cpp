@@ -2,33 +2,38 @@
 
 #include <algorithm>
 
+#include "core/dpi_scale.h"
+
 namespace qrl {
 
-std::vector<LineSegment> ArrowLines(const Rect& rect, int direction, int size) {
+std::vector<LineSegment> ArrowLines(const Rect& rect, int direction, int size, int dpi) {
   size &= 0xFF;
   const int cx = rect.Left + rect.Width() / 2;
   const int cy = rect.Top + rect.Height() / 2;
+  const int rows = ScaleDpi(size + 4, dpi);
+  const int tip = ScaleDpi(size + 2, dpi);      // down, right and left
+  const int upTip = ScaleDpi(size + 1, dpi);    // up
   std::vector<LineSegment> lines;
-  lines.reserve(size + 4);
-  for (int k = 0; k < size + 4; ++k) {
+  lines.reserve(rows);
+  for (int k = 0; k < rows; ++k) {
     switch (direction) {
       case adDown: {
-        const int y = cy + size - k + 2;
+        const int y = cy + tip - k;
         lines.push_back({{cx - k, y}, {cx + k + 1, y}});
         break;
       }
       case adUp: {
-        const int y = cy + k - size - 1;
+        const int y = cy + k - upTip;
         lines.push_back({{cx - k, y}, {cx + k + 1, y}});
         break;
       }
       case adRight: {
-        const int x = cx + size - k + 2;
+        const int x = cx + tip - k;
         lines.push_back({{x, cy - k}, {x, cy + k + 1}});
         break;
       }
       default: {
-        const int x = cx + k - size - 2;
+        const int x = cx + k - tip;
         lines.push_back({{x, cy - k}, {x, cy + k + 1}});
         break;
       }
@@ -38,11 +43,23 @@ std::vector<LineSegment> ArrowLines(const Rect& rect, int direction, int size) {
 }
 
 std::array<std::array<Point, 3>, 3> CheckMarkPolylines(const Rect& rect) {
+  const auto scaled = CheckMarkPolylines(rect, kDesignDpi);
   std::array<std::array<Point, 3>, 3> lines{};
-  for (int i = 1; i <= 3; ++i) {
-    lines[i - 1] = {{{rect.Left + 2, rect.Top + 3 + i},
-                     {rect.Left + 4, rect.Top + 5 + i},
-                     {rect.Left + 9, rect.Top + i}}};
+  std::copy(scaled.begin(), scaled.end(), lines.begin());
+  return lines;
+}
+
+std::vector<std::array<Point, 3>> CheckMarkPolylines(const Rect& rect, int dpi) {
+  // The first 96-DPI polyline, (2, 4) (4, 6) (9, 1) from the corner, scaled;
+  // the others one pixel lower each.
+  const auto at = [&](int x, int y) { return Point{rect.Left + ScaleDpi(x, dpi), rect.Top + ScaleDpi(y, dpi)}; };
+  const std::array<Point, 3> first = {at(2, 4), at(4, 6), at(9, 1)};
+  std::vector<std::array<Point, 3>> lines;
+  const int thickness = ScaleDpi(3, dpi);
+  for (int j = 0; j < thickness; ++j) {
+    std::array<Point, 3> line = first;
+    for (Point& p : line) p.Y += j;
+    lines.push_back(line);
   }
   return lines;
 }

@@ -22,13 +22,18 @@ struct LineSegment {
 };
 
 // The Size + 4 lines of a filled triangle centred in `rect`; line k is 2k + 1
-// pixels long. `size` is a byte (0..255), as the painters pass it.
-std::vector<LineSegment> ArrowLines(const Rect& rect, int direction, int size);
+// pixels long. `size` is a byte (0..255), as the painters pass it. At another
+// DPI than 96 the triangle keeps its shape with Size + 4 scaled lines, its
+// tip as far from the centre as the 96-DPI tip, scaled.
+std::vector<LineSegment> ArrowLines(const Rect& rect, int direction, int size, int dpi = 96);
 
 // The tick: three polylines of three points each (the last point left out, as
 // with any line), one pixel apart vertically, giving a stroke three pixels
 // thick.
 std::array<std::array<Point, 3>, 3> CheckMarkPolylines(const Rect& rect);
+// The same at a DPI: the points scaled from the rectangle's corner, and as
+// many polylines as the scaled stroke is thick.
+std::vector<std::array<Point, 3>> CheckMarkPolylines(const Rect& rect, int dpi);
 
 // Where DrawGlyphAndText puts the glyph and the caption.
 struct GlyphTextPlacement {

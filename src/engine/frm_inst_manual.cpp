@@ -36,7 +36,7 @@ void TFrmInstManual::FormShow(ui::Component*) {
   ui::Memo* memo = GuideMemo(state.IdeVersion);
   if (!memo) return;
   // The chosen text takes the whole instruction area.
-  memo->SetBounds(30, 60, 528, 221);
+  memo->SetBoundsRect(Scaled(RECT{30, 60, 30 + 528, 60 + 221}));
   memo->Lines().Assign(FillGuide(memo->Lines().Strings(), state.IdeVersion, state.InstallDir));
   memo->SetVisible(true);
 }

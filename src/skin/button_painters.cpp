@@ -37,6 +37,7 @@ T ByState(ButtonState s, T disabled, T pressed, T hot, T normal) {
 void PaintButtonFace(ui::Canvas& canvas, THookWindowProc& hook, ui::WinControl& control, bool isDefault) {
   const TQzButtonColors& c = CurrentSkinColors().Button;
   const ButtonState s = StateOf(hook);
+  const SkinScale px(control);
   RECT r = control.ClientRect();
   if (s == ButtonState::Disabled)
     PaintGradient(canvas, r, gsVertical, c.FaceDisable, c.FaceDisable);
@@ -45,14 +46,13 @@ void PaintButtonFace(ui::Canvas& canvas, THookWindowProc& hook, ui::WinControl& 
                   ByState(s, c.Face, c.FacePress, c.FaceOn, c.Face));
   canvas.GetPen().SetColor(ByState(s, c.BorderDisable, c.BorderPress, c.BorderOn, c.Border));
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
-  canvas.Rectangle(r);
-  r = Deflated(r, 1);
+  r = px.Frame(canvas, r);
   if (isDefault && control.Enabled()) {
     canvas.GetPen().SetColor(c.DefaultBorder);
-    canvas.Rectangle(r);
+    px.Frame(canvas, r);
   }
   if (control.Focused() && !hook.FLButtonDown && !hook.FPressed) {
-    r = Deflated(r, 1);
+    r = Deflated(r, px(1));
     canvas.GetBrush().SetStyle(ui::BrushStyle::Solid);
     canvas.DrawFocusRect(r);
   }
@@ -68,9 +68,10 @@ void PaintButton(THookWindowProc& hook) {
   ui::Canvas canvas;
   OpenClientCanvas(canvas, control);
   PaintButtonFace(canvas, hook, control, button && button->Default());
+  const SkinScale px(control);
   RECT r = control.ClientRect();
-  r.left += 3;
-  r.right -= 3;
+  r.left += px(3);
+  r.right -= px(3);
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
   canvas.DrawText(control.Text(), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
@@ -108,23 +109,23 @@ void PaintCheckBox(THookWindowProc& hook) {
   const ButtonState s = StateOf(hook);
   ui::Canvas canvas;
   OpenClientCanvas(canvas, box);
+  const SkinScale px(box);
+  const int boxSize = px(13);
   const RECT r = box.ClientRect();
   const bool captionRight = box.Alignment() == ui::Alignment::RightJustify;
-  RECT x = captionRight ? RECT{r.left + 16, r.top, r.right, r.bottom} : RECT{r.left, r.top, r.right - 16, r.bottom};
-  RECT b = captionRight ? RECT{r.left, r.top, r.left + 13, r.bottom} : RECT{r.right - 13, r.top, r.right, r.bottom};
+  RECT x = captionRight ? RECT{r.left + px(16), r.top, r.right, r.bottom} : RECT{r.left, r.top, r.right - px(16), r.bottom};
+  RECT b = captionRight ? RECT{r.left, r.top, r.left + boxSize, r.bottom} : RECT{r.right - boxSize, r.top, r.right, r.bottom};
   canvas.GetBrush().SetColor(box.GetColor());
   canvas.FillRect(r);
 
-  const int t = b.top + (b.bottom - b.top - 13) / 2;
-  b.top = t - 1;
-  b.bottom = t + 12;
+  const int t = b.top + (b.bottom - b.top - boxSize) / 2;
+  b.top = t - px(1);
+  b.bottom = b.top + boxSize;
   canvas.GetPen().SetColor(ByState(s, c.BorderDisable, c.BorderPress, c.BorderOn, c.Border));
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
-  canvas.Rectangle(b);
-  b = Deflated(b, 1);
+  b = px.Frame(canvas, b);
   canvas.GetPen().SetColor(ByState(s, c.FaceDisable, c.LightPress, c.LightOn, c.Light));
-  canvas.Rectangle(b);
-  b = Deflated(b, 1);
+  b = px.Frame(canvas, b);
   if (s == ButtonState::Disabled)
     PaintGradient(canvas, b, gsVertical, c.FaceDisable, c.FaceDisable);
   else
@@ -132,12 +133,12 @@ void PaintCheckBox(THookWindowProc& hook) {
                   ByState(s, c.Light, c.LightPress, c.LightOn, c.Light));
 
   if (box.State() == ui::CheckState::Grayed) {
-    b = Deflated(b, 2);
+    b = Deflated(b, px(2));
     canvas.GetBrush().SetColor(hook.IsHot() ? c.Mark : c.MarkDisable);
     canvas.FillRect(b);
   } else if (box.Checked()) {
     canvas.GetPen().SetColor(box.Enabled() ? c.Mark : c.MarkDisable);
-    DrawCheckMark(canvas, Deflated(b, -1));
+    DrawCheckMark(canvas, Deflated(b, -px(1)), px.Dpi());
   }
 
   canvas.GetFont().Assign(box.GetFont());
@@ -148,10 +149,10 @@ void PaintCheckBox(THookWindowProc& hook) {
   canvas.DrawText(caption, measured, flags | DT_CALCRECT);
   const int h = measured.bottom - measured.top;
   const int w = measured.right - measured.left;
-  x.top = (x.top + x.bottom - h) / 2 - 1;
+  x.top = (x.top + x.bottom - h) / 2 - px(1);
   x.bottom = x.top + h;
   x.right = x.left + w;
-  if (!captionRight) ::OffsetRect(&x, 1, 0);
+  if (!captionRight) ::OffsetRect(&x, px(1), 0);
   canvas.GetBrush().SetColor(box.GetColor());
   canvas.DrawText(caption, x, flags);
   if (box.Focused()) {

@@ -7,6 +7,7 @@
 #include "skin/skin_kinds.h"
 #include "ui/controls/list_controls.h"
 #include "ui/controls/progress_bar.h"
+#include "ui/dpi.h"
 
 namespace qrl {
 
@@ -17,13 +18,17 @@ void PaintEditFrame(THookWindowProc& hook) {
   const TQzEditColors& c = CurrentSkinColors().Edit;
   ui::Canvas canvas;
   OpenWindowCanvas(canvas, control);
+  const SkinScale px(control);
   RECT r{0, 0, control.Width(), control.Height()};
   canvas.GetPen().SetColor(control.Enabled() ? c.Border : c.BorderDisable);
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
-  canvas.Rectangle(r);
-  r = Deflated(r, 1);
+  r = px.Frame(canvas, r);
+  // The rest of the system's sunken edge, in the control's colour.
   canvas.GetPen().SetColor(control.GetColor());
-  canvas.Rectangle(r);
+  for (int k = ui::SystemMetricForDpi(SM_CXEDGE, px.Dpi()) - px(1); k > 0; --k) {
+    canvas.Rectangle(r);
+    r = Deflated(r, 1);
+  }
 }
 
 void PaintComboBox(THookWindowProc& hook) {
@@ -32,13 +37,14 @@ void PaintComboBox(THookWindowProc& hook) {
   if (!combo || combo->Style() == ui::ComboStyle::Simple) return;
   ui::Canvas canvas;
   OpenClientCanvas(canvas, *combo);
-  RECT button = Deflated(combo->ClientRect(), 2);
-  button.left = button.right - ::GetSystemMetrics(SM_CXHTHUMB);
+  const SkinScale px(*combo);
+  RECT button = Deflated(combo->ClientRect(), px(2));
+  button.left = button.right - ui::SystemMetricForDpi(SM_CXHTHUMB, px.Dpi());
   POINT cursor{};
   ::GetCursorPos(&cursor);
   cursor = combo->ScreenToClient(cursor);
   const bool hot = hook.FMouseOver && (::PtInRect(&button, cursor) || combo->Style() == ui::ComboStyle::DropDownList);
-  PaintArrowButton(canvas, button, combo->Enabled(), hot, hook.FLButtonDown, adDown, 1);
+  PaintArrowButton(canvas, button, combo->Enabled(), hot, hook.FLButtonDown, adDown, 1, px.Dpi());
 }
 
 void PaintGroupBox(THookWindowProc& hook) {
@@ -55,6 +61,7 @@ void PaintGroupBox(THookWindowProc& hook) {
   const TQzGroupColors& c = CurrentSkinColors().Group;
   ui::Canvas canvas;
   OpenClientCanvas(canvas, group);
+  const SkinScale px(group);
   canvas.GetFont().Assign(group.GetFont());
   const int h = canvas.TextHeight(L"H");
   RECT r = group.ClientRect();
@@ -68,15 +75,15 @@ void PaintGroupBox(THookWindowProc& hook) {
   r = Deflated(r, 1);
   canvas.Rectangle(r);
   canvas.GetPen().SetColor(group.Enabled() ? c.Border : c.BorderDisable);
-  canvas.Rectangle(r);
+  px.Frame(canvas, r);
   if (!group.Enabled())
     canvas.GetFont().SetColor(c.TextDisable);
   else if (c.Text != clNone)
     canvas.GetFont().SetColor(c.Text);
   canvas.GetBrush().SetColor(group.GetColor());
   RECT caption = group.ClientRect();
-  caption.left += 8;
-  caption.right -= 8;
+  caption.left += px(8);
+  caption.right -= px(8);
   canvas.DrawText(group.Text(), caption, DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
@@ -92,7 +99,7 @@ void PaintProgressBar(THookWindowProc& hook) {
   OpenWindowCanvas(canvas, bar);
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
   canvas.GetPen().SetColor(CurrentSkinColors().ProgressBar.Border);
-  canvas.Rectangle(RECT{0, 0, bar.Width(), bar.Height()});
+  SkinScale(bar).Frame(canvas, RECT{0, 0, bar.Width(), bar.Height()});
 }
 
 }  // namespace qrl

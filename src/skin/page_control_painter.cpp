@@ -29,10 +29,11 @@ void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet, POINT cursor, ui::Bitmap&
   if (tabs) t.right -= 1;
   const bool hot = ::PtInRect(&t, cursor) != 0;
   const bool active = pc.ActivePage() == &sheet;
+  const SkinScale px(pc);
   if (active && tabs) {
-    t.left -= 2;
-    t.right += 2;
-    t.top -= 2;
+    t.left -= px(2);
+    t.right += px(2);
+    t.top -= px(2);
   }
   const int bw = t.right - t.left + 1;
   const int bh = tabs ? t.bottom - t.top + 4 : t.bottom - t.top;
@@ -70,9 +71,9 @@ void PaintTab(ui::Canvas& canvas, ui::TabSheet& sheet, POINT cursor, ui::Bitmap&
   }
   bc.GetFont().Assign(pc.GetFont());
   bc.GetFont().SetColor(!sheet.Enabled() ? c.TextDisable : active ? c.TextSelect : hot ? c.TextOn : c.Text);
-  DrawGlyphAndText(bc, f, glyph, sheet.Text(), 4, layout, false, true);
+  DrawGlyphAndText(bc, f, glyph, sheet.Text(), px(4), layout, false, true);
   if (pc.Focused() && active) {
-    f = Deflated(f, 3);
+    f = Deflated(f, px(3));
     bc.GetPen().SetColor(0);
     bc.DrawFocusRect(f);
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/dpi_scale.h"
 #include "core/skin_colors.h"
 #include "ui/gdi/color.h"
 #include "ui/gdi/gradient_fill.h"
@@ -41,15 +42,15 @@ void PaintGradient(ui::Canvas& canvas, const RECT& rect, int style, Color startC
   ui::FillGradientBands(canvas.GetHandle(), SkinGradientBands(ToRect(rect), style, start, end));
 }
 
-void DrawArrow(ui::Canvas& canvas, const RECT& rect, int direction, std::uint8_t size) {
-  for (const auto& line : ArrowLines(ToRect(rect), direction, size)) {
+void DrawArrow(ui::Canvas& canvas, const RECT& rect, int direction, std::uint8_t size, int dpi) {
+  for (const auto& line : ArrowLines(ToRect(rect), direction, size, dpi)) {
     canvas.MoveTo(line.from.X, line.from.Y);
     canvas.LineTo(line.to.X, line.to.Y);
   }
 }
 
 void PaintArrowButton(ui::Canvas& canvas, const RECT& rect, bool enabled, bool hot, bool pressed, int direction,
-                      std::uint8_t size) {
+                      std::uint8_t size, int dpi) {
   const TQzArrowBtnColors& c = CurrentSkinColors().ArrowBtn;
   if (!enabled) {
     PaintGradient(canvas, rect, gsVertical, c.FaceDisable, c.FaceDisable);
@@ -62,13 +63,17 @@ void PaintArrowButton(ui::Canvas& canvas, const RECT& rect, bool enabled, bool h
   }
   canvas.GetPen().SetColor(!enabled ? c.BorderDisable : pressed ? c.BorderPress : hot ? c.BorderOn : c.Border);
   canvas.GetBrush().SetStyle(ui::BrushStyle::Clear);
-  canvas.Rectangle(rect);
+  RECT frame = rect;
+  for (int k = ScaleDpi(1, dpi); k > 0; --k) {
+    canvas.Rectangle(frame);
+    frame = {frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
+  }
   canvas.GetPen().SetColor(enabled ? c.Mark : c.MarkDisable);
-  DrawArrow(canvas, rect, direction, size);
+  DrawArrow(canvas, rect, direction, size, dpi);
 }
 
-void DrawCheckMark(ui::Canvas& canvas, const RECT& rect) {
-  for (const auto& line : CheckMarkPolylines(ToRect(rect))) {
+void DrawCheckMark(ui::Canvas& canvas, const RECT& rect, int dpi) {
+  for (const auto& line : CheckMarkPolylines(ToRect(rect), dpi)) {
     POINT points[3];
     for (int k = 0; k < 3; ++k) points[k] = {line[k].X, line[k].Y};
     canvas.Polyline(points);

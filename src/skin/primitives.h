@@ -23,17 +23,18 @@ namespace qrl {
 // nothing. The canvas's pen, brush and font are left as they were.
 void PaintGradient(ui::Canvas& canvas, const RECT& rect, int style, Color startColor, Color endColor);
 
-// A filled triangle in the current pen, centred in `rect` (TArrowDirection).
-void DrawArrow(ui::Canvas& canvas, const RECT& rect, int direction, std::uint8_t size);
+// A filled triangle in the current pen, centred in `rect` (TArrowDirection),
+// at the size it has at `dpi`.
+void DrawArrow(ui::Canvas& canvas, const RECT& rect, int direction, std::uint8_t size, int dpi = 96);
 
 // A skinned button face, frame and arrow in the colours of the current
-// scheme's ArrowBtn group. Leaves the pen in the arrow colour and the brush
-// clear.
+// scheme's ArrowBtn group, lines and arrow at `dpi`. Leaves the pen in the
+// arrow colour and the brush clear.
 void PaintArrowButton(ui::Canvas& canvas, const RECT& rect, bool enabled, bool hot, bool pressed, int direction,
-                      std::uint8_t size);
+                      std::uint8_t size, int dpi = 96);
 
-// The tick in the current pen.
-void DrawCheckMark(ui::Canvas& canvas, const RECT& rect);
+// The tick in the current pen, at the size it has at `dpi`.
+void DrawCheckMark(ui::Canvas& canvas, const RECT& rect, int dpi = 96);
 
 // The glyph (possibly empty) drawn transparently, leaving out its transparent
 // colour, and the caption in the current font, centred in its place with an

@@ -28,6 +28,7 @@ const CommonControlsLibrary& Load() {
     Resolve(module, "ImageList_AddMasked", l.ImageList_AddMasked);
     Resolve(module, "ImageList_Draw", l.ImageList_Draw);
     Resolve(module, "ImageList_DrawEx", l.ImageList_DrawEx);
+    Resolve(module, "ImageList_GetIcon", l.ImageList_GetIcon);
     return l;
   }();
   return library;

@@ -19,6 +19,7 @@ struct CommonControlsLibrary {
   decltype(&::ImageList_AddMasked) ImageList_AddMasked;
   decltype(&::ImageList_Draw) ImageList_Draw;
   decltype(&::ImageList_DrawEx) ImageList_DrawEx;
+  decltype(&::ImageList_GetIcon) ImageList_GetIcon;
 };
 
 // The library's functions, loaded once, with its window classes of `classes`

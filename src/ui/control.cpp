@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dpi_scale.h"
 #include "ui/form.h"
 #include "ui/gdi/font.h"
 #include "ui/screen.h"
@@ -284,6 +285,23 @@ void Control::Loaded() {
   Component::Loaded();
   if (parent_color_) ParentColorChanged();
   if (parent_font_) ParentFontChanged();
+  RememberAnchorOrigin();
+}
+
+void Control::ScaleBounds(int from, int to) {
+  const RECT b = BoundsRect();
+  const int l = ScaleDpi(b.left, to, from), t = ScaleDpi(b.top, to, from);
+  setting_bounds_internally_ = true;
+  SetBoundsInternal(l, t, ScaleDpi(b.right, to, from) - l, ScaleDpi(b.bottom, to, from) - t);
+  setting_bounds_internally_ = false;
+}
+
+void Control::ScaleForDpi(int from, int to) {
+  if (from == to) return;
+  ScaleBounds(from, to);
+  // A parent font follows the parent's, scaled there.
+  if (!parent_font_ || !parent_) font_->ScaleTo(to);
+  ScaleMetrics(from, to);
   RememberAnchorOrigin();
 }
 

@@ -134,7 +134,19 @@ class Control : public Component {
 
   void Loaded() override;
 
+  // Scales the control from the DPI its values are in (`from`) to `to`: its
+  // bounds, its own font and the metrics of its kind (ScaleMetrics); a
+  // windowed control's children follow. Anchors and alignment move nothing
+  // meanwhile; they keep the scaled places as their new origin.
+  virtual void ScaleForDpi(int from, int to);
+
  protected:
+  // Scales the bounds, each edge on its own so that neighbours that touch
+  // still touch.
+  virtual void ScaleBounds(int from, int to);
+  // Scales what a control kind keeps in pixels besides its bounds (border
+  // widths, item heights, spacings).
+  virtual void ScaleMetrics(int /*from*/, int /*to*/) {}
   // Hooks for derived classes.
   virtual void BoundsChanged() {}
   // The text as the control keeps it, for every SetText.

@@ -1,5 +1,6 @@
 #include "ui/custom_control.h"
 
+#include "core/dpi_scale.h"
 #include "ui/gdi/canvas.h"
 #include "ui/gdi/color.h"
 
@@ -92,6 +93,11 @@ void CustomPanel::SetBevelOuter(PanelBevel v) {
   Realign();
   Invalidate();
 }
+void CustomPanel::ScaleMetrics(int from, int to) {
+  CustomControl::ScaleMetrics(from, to);
+  bevel_width_ = ScaleDpi(bevel_width_, to, from);
+}
+
 void CustomPanel::SetBevelWidth(int v) {
   if (v == bevel_width_) return;
   bevel_width_ = v;

@@ -53,6 +53,7 @@ class CustomPanel : public CustomControl {
   void Paint() override;
   void TextChanged() override { Invalidate(); }
   void AlignControls(RECT& rect) override;
+  void ScaleMetrics(int from, int to) override;
 
  private:
   ui::Alignment alignment_ = ui::Alignment::Center;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/dpi_scale.h"
 #include "ui/application.h"
+#include "ui/dpi.h"
 #include "ui/drive_query.h"
 #include "ui/form_reader.h"
 #include "ui/gdi/color.h"
@@ -14,6 +16,9 @@
 namespace qrl::ui {
 
 namespace {
+
+// WM_DPICHANGED, which Windows sends from 8.1 on (older headers lack it).
+constexpr UINT kWmDpiChanged = 0x02E0;
 
 // Sends msg to every control below parent, depth first, until one answers.
 bool BroadcastDeep(WinControl& parent, Message& msg) {
@@ -180,7 +185,34 @@ void Form::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
 }
 
+void Form::ScaleForDpi(int from, int to) {
+  if (from == to) return;
+  CustomControl::ScaleForDpi(from, to);
+  pixels_per_inch_ = to;
+}
+
+void Form::ScaleBounds(int from, int to) {
+  // A top-level window: its place is on the screen and its frame is the
+  // system's; what scales is its client area. A form not yet shown keeps its
+  // centre, so that one placed in the middle of the screen stays there, but
+  // does not leave the screen at its top or left for it.
+  const int w = Width(), h = Height();
+  SetClientSize(ScaleDpi(ClientWidth(), to, from), ScaleDpi(ClientHeight(), to, from));
+  if (Visible()) return;
+  const auto keepCentre = [](int place, int grown) { return place < 0 ? place : std::max(0, place - grown / 2); };
+  SetBounds(keepCentre(Left(), Width() - w), keepCentre(Top(), Height() - h), Width(), Height());
+}
+
+int Form::Scaled(int value) const { return ScaleDpi(value, pixels_per_inch_); }
+
+RECT Form::Scaled(const RECT& r) const {
+  return {Scaled(r.left), Scaled(r.top), Scaled(r.right), Scaled(r.bottom)};
+}
+
 void Form::HandleCreated() {
+  // Made for the monitor it is on: the form's values go from 96 DPI to that
+  // monitor's before its controls' windows are made.
+  ScaleToDpi(WindowDpi(handle_));
   if (menu_) {
     ::SetMenu(handle_, menu_->Handle());
     menu_->SetWindowHandle(handle_);
@@ -392,10 +424,22 @@ void Form::WndProc(Message& msg) {
     case CM_RELEASE:
       CustomControl::Release();  // nothing of this form may be touched after this
       return;
+    case kWmDpiChanged:
+      DpiChanged(msg);
+      return;
     default:
       break;
   }
   CustomControl::WndProc(msg);
+}
+
+void Form::DpiChanged(Message& msg) {
+  ScaleToDpi(SaneDpi(HIWORD(msg.WParam)));
+  // Windows proposes where the window goes so that it stays on the monitor
+  // under the same part of it; taking that rectangle keeps a dragged window
+  // from jumping between monitors.
+  if (const auto* proposed = reinterpret_cast<const RECT*>(msg.LParam)) SetBoundsRect(*proposed);
+  msg.Result = 0;
 }
 
 bool Form::WantsKey(HWND focus, UINT vk) {

@@ -125,6 +125,18 @@ class Form : public CustomControl {
   CloseQueryEvent OnCloseQuery;
   CloseEvent OnClose;
 
+  // The DPI the form's places, sizes and fonts are in: 96, as in its form
+  // file and as code gives them, until its window is made; then that of
+  // the monitor it shows on. Whatever code places on a shown form goes
+  // through Scaled.
+  int PixelsPerInch() const { return pixels_per_inch_; }
+  // Scales the whole form, every control on it, to dpi.
+  void ScaleToDpi(int dpi) { ScaleForDpi(pixels_per_inch_, dpi); }
+  void ScaleForDpi(int from, int to) override;
+  // A 96-DPI value (a place, a size) at the form's DPI.
+  int Scaled(int value) const;
+  RECT Scaled(const RECT& r) const;
+
   void SetVisible(bool visible) override;
   void SetClientSize(int width, int height) override;
   RECT ClientRect() const override;
@@ -142,9 +154,13 @@ class Form : public CustomControl {
   void HandleDestroying() override;
   void DoCreate();
   void CloseModal();
+  void ScaleBounds(int from, int to) override;
 
  private:
   static bool WantsKey(HWND focus, UINT vk);
+  // WM_DPICHANGED: the form scaled to the new DPI, in the rectangle Windows
+  // proposes.
+  void DpiChanged(Message& msg);
 
   std::map<std::wstring, std::any, std::less<>> handlers_;
   std::map<std::wstring, std::function<bool(Component*)>, std::less<>> fields_;
@@ -156,6 +172,7 @@ class Form : public CustomControl {
   ModalResult modal_result_ = mrNone;
   bool modal_ = false;
   bool shown_once_ = false;
+  int pixels_per_inch_ = 96;
 };
 
 }  // namespace qrl::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/dpi_scale.h"
 #include "ui/application.h"
 #include "ui/common_controls.h"
 #include "ui/form.h"
@@ -477,7 +478,7 @@ void WinControl::SetBorderWidth(int v) {
 }
 
 void WinControl::Realign() {
-  if (realigning_ || Loading()) return;
+  if (realigning_ || scaling_ || Loading()) return;
   realigning_ = true;
   RECT r = ClientRect();
   ::InflateRect(&r, -border_width_, -border_width_);
@@ -589,6 +590,17 @@ void WinControl::EnabledChanged() {
 
 void WinControl::VisibleChanged() {
   if (handle_) ::ShowWindow(handle_, Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void WinControl::ScaleForDpi(int from, int to) {
+  if (from == to) return;
+  scaling_ = true;
+  Control::ScaleForDpi(from, to);
+  border_width_ = ScaleDpi(border_width_, to, from);
+  for (Control* c : std::vector<Control*>(controls_)) c->ScaleForDpi(from, to);
+  scaling_ = false;
+  Realign();
+  Invalidate();
 }
 
 void WinControl::Loaded() {

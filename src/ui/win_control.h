@@ -91,6 +91,7 @@ class WinControl : public Control {
   void WndProc(Message& msg) override;
   void DefaultHandler(Message& msg) override;
   void Loaded() override;
+  void ScaleForDpi(int from, int to) override;
 
   // A solid brush of Color, kept until Color changes (WM_CTLCOLOR* answers).
   HBRUSH ColorBrush();
@@ -152,6 +153,7 @@ class WinControl : public Control {
   bool tab_stop_ = false;
   int border_width_ = 0;
   bool realigning_ = false;
+  bool scaling_ = false;  // children are being scaled: no realignment yet
   bool recreating_ = false;
   bool updating_from_window_ = false;
   UniqueBrush brush_;  // Color, for WM_CTLCOLOR*

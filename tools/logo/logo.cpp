@@ -1,11 +1,13 @@
 // Draws the library's logo: a shaded blue globe with meridians and parallels
-// beside the words "qrl" and "library", on white, as a 140 x 54 24-bit BMP.
+// beside the words "qrl" and "library", on white, as a 140 x 54 24-bit BMP,
+// or that times SCALE (the same drawing, for displays of SCALE x 96 DPI).
 // Shapes are tested per sample and each pixel averages 6 x 6 samples, which
 // gives smooth edges without any font or graphics library.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -193,22 +195,24 @@ Rgb Sample(double x, double y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: qrllogo OUTPUT.bmp\n");
+  const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+  if ((argc != 2 && argc != 3) || scale < 1 || scale > 4) {
+    std::fprintf(stderr, "usage: qrllogo OUTPUT.bmp [SCALE 1..4]\n");
     return 2;
   }
-  const int stride = kWidth * 3;  // 420, already a multiple of 4
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+  const int width = kWidth * scale, height = kHeight * scale;
+  const int stride = width * 3;  // 420 times the scale, a multiple of 4
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       Rgb sum{0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx) {
-          const Rgb c = Sample(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
+          const Rgb c = Sample((x + (sx + 0.5) / kSamples) / scale, (y + (sy + 0.5) / kSamples) / scale);
           sum.r += c.r, sum.g += c.g, sum.b += c.b;
         }
       const double n = kSamples * kSamples;
-      uint8_t* p = &pixels[static_cast<size_t>(kHeight - 1 - y) * stride + x * 3];  // bottom-up rows
+      uint8_t* p = &pixels[static_cast<size_t>(height - 1 - y) * stride + x * 3];  // bottom-up rows
       p[0] = static_cast<uint8_t>(std::lround(sum.b / n));
       p[1] = static_cast<uint8_t>(std::lround(sum.g / n));
       p[2] = static_cast<uint8_t>(std::lround(sum.r / n));
@@ -222,14 +226,14 @@ int main(int argc, char** argv) {
   put32(header, 0);
   put32(header, 54);
   put32(header, 40);
-  put32(header, kWidth);
-  put32(header, kHeight);
+  put32(header, static_cast<uint32_t>(width));
+  put32(header, static_cast<uint32_t>(height));
   put16(header, 1);
   put16(header, 24);
   put32(header, 0);  // BI_RGB
   put32(header, static_cast<uint32_t>(pixels.size()));
-  put32(header, 3780);  // 96 dots per inch
-  put32(header, 3780);
+  put32(header, 3780u * static_cast<uint32_t>(scale));  // 96 dots per inch, times the scale
+  put32(header, 3780u * static_cast<uint32_t>(scale));
   put32(header, 0);
   put32(header, 0);
   std::ofstream out(argv[1], std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dpi_scale.h"
 #include "ui/form.h"
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/canvas.h"
@@ -106,6 +107,12 @@ void BitBtn::Click() {
     if (Form* f = ParentForm()) f->Close();
   }
   Button::Click();
+}
+
+void BitBtn::ScaleMetrics(int from, int to) {
+  Button::ScaleMetrics(from, to);
+  spacing_ = ScaleDpi(spacing_, to, from);
+  if (margin_ >= 0) margin_ = ScaleDpi(margin_, to, from);  // -1: centred
 }
 
 void BitBtn::EnabledChanged() {

@@ -61,6 +61,7 @@ class BitBtn : public Button {
  protected:
   void MakeWindowStyle(WindowStyle& style) const override;
   void EnabledChanged() override;
+  void ScaleMetrics(int from, int to) override;
 
  private:
   std::unique_ptr<ui::Bitmap> glyph_;

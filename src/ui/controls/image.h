@@ -19,8 +19,13 @@ class Image : public GraphicControl {
 
   // The picture; empty (0 x 0) until loaded.
   ui::Bitmap& Picture();
-  // Loads the BITMAP resource of that name as the picture.
+  // Loads the BITMAP resource of that name as the picture. Above 96 DPI the
+  // resource name_192, when there is one, is taken instead: the same
+  // picture drawn for 192 DPI, shown smaller where the display is less.
   void LoadPictureResource(const std::wstring& name);
+  // The DPI the picture is drawn for; it shows at its size times the
+  // control's DPI over this.
+  int PictureDpi() const { return picture_dpi_; }
 
   bool Center() const { return center_; }
   void SetCenter(bool v);
@@ -33,13 +38,22 @@ class Image : public GraphicControl {
 
  protected:
   void Paint() override;
+  void ScaleMetrics(int from, int to) override;
 
  private:
+  // The picture from the resource, the larger one when the display needs it.
+  void LoadSource();
+  // The picture's size on the display.
+  SIZE ShownSize() const;
+
   std::unique_ptr<ui::Bitmap> picture_;
   bool center_ = false;
   bool stretch_ = false;
   bool transparent_ = false;
   bool auto_size_ = false;
+  std::wstring resource_;
+  int picture_dpi_ = 96;
+  int dpi_ = 96;  // the control's
 };
 
 }  // namespace qrl::ui

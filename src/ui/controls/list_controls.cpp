@@ -1,5 +1,6 @@
 #include "ui/controls/list_controls.h"
 
+#include "core/dpi_scale.h"
 #include "ui/gdi/canvas.h"
 
 namespace qrl::ui {
@@ -60,6 +61,11 @@ void ListControl::SetItemIndex(int index) {
   if (index < -1 || index >= items_.Count()) index = -1;
   item_index_ = index;
   if (HandleAllocated()) ::SendMessageW(handle_, MsgSetCurSel(), static_cast<WPARAM>(index), 0);
+}
+
+void ListControl::ScaleMetrics(int from, int to) {
+  WinControl::ScaleMetrics(from, to);
+  SetItemHeight(ScaleDpi(item_height_, to, from));
 }
 
 void ListControl::SetItemHeight(int h) {

@@ -59,6 +59,7 @@ class ListControl : public WinControl {
   void HandleCreated() override;
   void HandleDestroying() override;
   void FontChanged() override;
+  void ScaleMetrics(int from, int to) override;
   // Owner drawing: canvas, colours, DrawItem, focus rectangle.
   void DrawItemMessage(const DRAWITEMSTRUCT& dis);
 

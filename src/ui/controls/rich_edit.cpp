@@ -27,7 +27,9 @@ DWORD ScrollStyleBits(ScrollStyle s) {
   return 0;
 }
 
-constexpr int kTwipsPerPixel = 1440 / kScreenPixelsPerInch;
+// Rich edit heights are in twips, 1440 to the inch; ours in pixels at the
+// font's DPI.
+constexpr int kTwipsPerInch = 1440;
 
 }  // namespace
 
@@ -68,7 +70,7 @@ void RichEdit::ApplyDefaultFormat() {
   cf.cbSize = sizeof(cf);
   cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_CHARSET;
   lstrcpynW(cf.szFaceName, f.GetName().c_str(), LF_FACESIZE);
-  cf.yHeight = (f.GetHeight() < 0 ? -f.GetHeight() : f.GetHeight()) * kTwipsPerPixel;
+  cf.yHeight = ::MulDiv(f.GetHeight() < 0 ? -f.GetHeight() : f.GetHeight(), kTwipsPerInch, f.PixelsPerInch());
   cf.crTextColor = ColorToRGB(f.GetColor());
   cf.bCharSet = f.GetCharset();
   FontStyles s = f.GetStyle();
@@ -183,7 +185,7 @@ TextAttributes RichEdit::SelAttributes() {
   if (cf.dwEffects & CFE_STRIKEOUT) a.Style |= fsStrikeOut;
   a.TextColor = (cf.dwEffects & CFE_AUTOCOLOR) ? clWindowText : static_cast<Color>(cf.crTextColor);
   a.Name = cf.szFaceName;
-  a.Height = -(cf.yHeight / kTwipsPerPixel);
+  a.Height = -static_cast<int>(static_cast<long long>(cf.yHeight) * GetFont().PixelsPerInch() / kTwipsPerInch);
   return a;
 }
 

@@ -217,6 +217,24 @@ void Canvas::StretchDraw(const RECT& dest, Bitmap& bitmap) {
   }
 }
 
+void Canvas::StretchDrawSmooth(const RECT& dest, Bitmap& bitmap) {
+  if (!dc_ || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0) return;
+  const int w = dest.right - dest.left, h = dest.bottom - dest.top;
+  if (bitmap.IsTransparent() || (w == bitmap.GetWidth() && h == bitmap.GetHeight())) {
+    StretchDraw(dest, bitmap);
+    return;
+  }
+  const int mode = ::SetStretchBltMode(dc_, HALFTONE);
+  // HALFTONE needs the brush origin set again after the mode (Windows'
+  // documented order); it is kept as it was.
+  POINT origin{};
+  ::SetBrushOrgEx(dc_, 0, 0, &origin);
+  ::StretchBlt(dc_, dest.left, dest.top, w, h, bitmap.GetCanvas().GetHandle(), 0, 0, bitmap.GetWidth(),
+               bitmap.GetHeight(), copy_mode_);
+  ::SetBrushOrgEx(dc_, origin.x, origin.y, nullptr);
+  ::SetStretchBltMode(dc_, mode);
+}
+
 void Canvas::BrushCopy(const RECT& dest, Bitmap& bitmap, const RECT& src, Color transparent) {
   if (!dc_) return;
   int dw = dest.right - dest.left, dh = dest.bottom - dest.top;

@@ -81,6 +81,9 @@ class Canvas {
   // transparent.
   void Draw(int x, int y, Bitmap& bitmap);
   void StretchDraw(const RECT& dest, Bitmap& bitmap);
+  // The same, averaging the source pixels each destination pixel covers
+  // (HALFTONE), for pictures shown larger or smaller than they are drawn.
+  void StretchDrawSmooth(const RECT& dest, Bitmap& bitmap);
   // Copies `src` of the bitmap into `dest`, replacing the pixels of colour
   // `transparent` with the brush; with a clear brush they are left out.
   void BrushCopy(const RECT& dest, Bitmap& bitmap, const RECT& src, Color transparent);

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "core/dpi_scale.h"
+
 namespace qrl::ui {
 
-int FontHeightFromSize(int points) { return -::MulDiv(points, kScreenPixelsPerInch, 72); }
-int FontSizeFromHeight(int height) { return -::MulDiv(height, 72, kScreenPixelsPerInch); }
+int FontHeightFromSize(int points, int dpi) { return -::MulDiv(points, dpi, 72); }
+int FontSizeFromHeight(int height, int dpi) { return -::MulDiv(height, 72, dpi); }
 
 void Font::SetName(const std::wstring& name) {
   if (name.empty() || name == name_) return;
@@ -17,6 +19,15 @@ void Font::SetName(const std::wstring& name) {
 void Font::SetHeight(int h) {
   if (h == height_) return;
   height_ = h;
+  Changed();
+}
+
+int Font::GetSize() const { return FontSizeFromHeight(ScaleDpi(height_, kDesignDpi, pixels_per_inch_)); }
+
+void Font::ScaleTo(int dpi) {
+  if (dpi <= 0 || dpi == pixels_per_inch_) return;
+  height_ = ScaleDpi(height_, dpi, pixels_per_inch_);
+  pixels_per_inch_ = dpi;
   Changed();
 }
 
@@ -50,13 +61,14 @@ void Font::Assign(const Font& other) {
   if (&other == this) return;
   // Canvases take their control's font before every painting: the same font
   // keeps its handle instead of being made again each time.
-  if (name_ == other.name_ && height_ == other.height_ && style_ == other.style_ && charset_ == other.charset_ &&
-      pitch_ == other.pitch_) {
+  if (name_ == other.name_ && height_ == other.height_ && pixels_per_inch_ == other.pixels_per_inch_ &&
+      style_ == other.style_ && charset_ == other.charset_ && pitch_ == other.pitch_) {
     SetColor(other.color_);
     return;
   }
   name_ = other.name_;
   height_ = other.height_;
+  pixels_per_inch_ = other.pixels_per_inch_;
   style_ = other.style_;
   color_ = other.color_;
   charset_ = other.charset_;

@@ -3,6 +3,7 @@
 #include "ui/gdi/bitmap.h"
 #include "ui/gdi/canvas.h"
 #include "ui/common_controls.h"
+#include "ui/handles.h"
 
 namespace qrl::ui {
 
@@ -56,6 +57,13 @@ bool ImageList::Draw(Canvas& canvas, int x, int y, int index, bool enabled) cons
   if (enabled) return CommonControls().ImageList_Draw(list_, index, canvas.GetHandle(), x, y, ILD_TRANSPARENT) != FALSE;
   return CommonControls().ImageList_DrawEx(list_, index, canvas.GetHandle(), x, y, 0, 0, CLR_NONE, ColorToRGB(clBtnFace),
                             ILD_TRANSPARENT | ILD_BLEND50) != FALSE;
+}
+
+bool ImageList::DrawSized(Canvas& canvas, int x, int y, int index, int size) const {
+  if (GetWidth() == size && GetHeight() == size) return Draw(canvas, x, y, index);
+  if (!list_ || !canvas.HasHandle() || index < 0 || index >= GetCount()) return false;
+  const UniqueIcon icon(CommonControls().ImageList_GetIcon(list_, index, ILD_TRANSPARENT));
+  return icon && ::DrawIconEx(canvas.GetHandle(), x, y, icon.get(), size, size, 0, nullptr, DI_NORMAL) != FALSE;
 }
 
 bool ImageList::GetBitmap(int index, Bitmap& out, Color background) const {

@@ -36,6 +36,10 @@ class ImageList {
   // Draws image `index` at (x, y) transparently; disabled images are drawn
   // blended with the button-face colour. False for a bad index or no list.
   bool Draw(Canvas& canvas, int x, int y, int index, bool enabled = true) const;
+  // Draws image `index` at (x, y) as a size x size icon: as it is when the
+  // list's images have that size, else resized (drawn down from a larger list
+  // stays sharp).
+  bool DrawSized(Canvas& canvas, int x, int y, int index, int size) const;
 
   // Paints image `index` over `background` into `out`, sized to the list.
   bool GetBitmap(int index, Bitmap& out, Color background = clWhite) const;

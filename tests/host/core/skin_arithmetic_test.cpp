@@ -50,6 +50,38 @@ TEST(CheckMark, ThreeStackedPolylines) {
   EXPECT_EQ(lines, expected);
 }
 
+TEST(ArrowLines, ScaledArrowKeepsItsShapeAtEveryDpi) {
+  // At 96 DPI the scaled form is the plain one; above, Size + 4 lines scaled,
+  // each still 2k + 1 long, the tip as far out as the 96-DPI tip, scaled.
+  struct Case {
+    int dpi;
+    std::size_t rows;
+    int tipY;
+  } cases[] = {{96, 5, 13}, {120, 6, 14}, {144, 8, 15}, {192, 10, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    const auto lines = ArrowLines({0, 0, 20, 20}, adDown, 1, c.dpi);  // centre (10, 10)
+    ASSERT_EQ(lines.size(), c.rows);
+    EXPECT_EQ(lines.front(), (LineSegment{{10, c.tipY}, {11, c.tipY}}));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      EXPECT_EQ(lines[k].to.X - lines[k].from.X, static_cast<int>(2 * k + 1));
+      EXPECT_EQ(lines[k].from.Y, c.tipY - static_cast<int>(k));
+    }
+  }
+  EXPECT_EQ(ArrowLines({0, 0, 20, 20}, adUp, 1, 144).front(), (LineSegment{{10, 7}, {11, 7}}));
+}
+
+TEST(CheckMark, ScaledTickIsThickerAndLarger) {
+  const auto at96 = CheckMarkPolylines({5, 7, 18, 20}, 96);
+  ASSERT_EQ(at96.size(), 3u);
+  EXPECT_EQ(at96[0], (std::array<Point, 3>{{{7, 11}, {9, 13}, {14, 8}}}));
+  // 144 DPI: (2, 4) (4, 6) (9, 1) become (3, 6) (6, 9) (14, 2); 5 lines thick.
+  const auto at144 = CheckMarkPolylines({5, 7, 25, 27}, 144);
+  ASSERT_EQ(at144.size(), 5u);
+  EXPECT_EQ(at144[0], (std::array<Point, 3>{{{8, 13}, {11, 16}, {19, 9}}}));
+  EXPECT_EQ(at144[4], (std::array<Point, 3>{{{8, 17}, {11, 20}, {19, 13}}}));
+}
+
 GlyphTextInput Input(Rect rect, int gw, int gh, int captionWidth, int layout, bool centred = true) {
   GlyphTextInput in;
   in.rect = rect;
