@@ -278,6 +278,17 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
   m.btnWidth = form->Scaled(FBtnWidth);
   m.btnHeight = form->Scaled(FBtnHeight);
   m.btnSpace = form->Scaled(FBtnSpace);
+  // A line too long for the screen (a long path at a large scale) wraps, so
+  // that the whole box stays on the screen.
+  RECT work{};
+  if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) work = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), 0};
+  const int frame = form->Width() - form->ClientWidth();
+  const int fitting = TextWidthWithin(m, (work.right - work.left) - frame, form->Scaled(200));
+  if (fitting < m.textWidth) {
+    text->SetWordWrap(true);
+    m.textWidth = fitting;
+    m.textHeight = text->WrappedTextHeight(fitting + m.textMargin);
+  }
   const MessageBoxLayout layout = LayoutMessageBox(m);
 
   if (FShowIcon) {

@@ -124,6 +124,12 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m) {
   return out;
 }
 
+int TextWidthWithin(const MessageBoxMetrics& m, int maxClientWidth, int minTextWidth) {
+  const int excess = LayoutMessageBox(m).clientWidth - maxClientWidth;
+  if (excess <= 0) return m.textWidth;
+  return std::max(m.textWidth - excess, std::min(minTextWidth, m.textWidth));
+}
+
 std::wstring AsBoxText(std::wstring value) {
   for (wchar_t& c : value) {
     if (c == L'|') c = L'\u00A6';       // broken bar

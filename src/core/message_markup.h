@@ -83,6 +83,11 @@ struct MessageBoxLayout {
 // that do not fit start at the margin and widen the box.
 MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m);
 
+// The width the text may take so that the box's client area is at most
+// `maxClientWidth` wide: the measured width when the box fits, otherwise that
+// width less the excess (the text then wraps), never below `minTextWidth`.
+int TextWidthWithin(const MessageBoxMetrics& m, int maxClientWidth, int minTextWidth);
+
 // A value from outside (a path, a switch, a name) shown in a message as it
 // is: the line separator "|" and the "<" that starts a style tag are replaced
 // by look-alikes, so that the value neither breaks the line nor styles text.

@@ -235,6 +235,29 @@ SIZE RichEdit::TextExtent() {
   return s;
 }
 
+int RichEdit::WrappedTextHeight(int clientWidth) {
+  HWND wnd = Handle();
+  RECT r;
+  ::GetWindowRect(wnd, &r);
+  ScrollStyle before = scroll_bars_;
+  constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+  measuring_ = true;
+  SetScrollBars(ScrollStyle::Vertical);
+  // The vertical bar takes its width from the window: the text keeps the
+  // client width it will have without it.
+  RECT window = r, client{};
+  ::GetClientRect(wnd, &client);
+  const int frame = (window.right - window.left) - client.right;
+  ::SetWindowPos(wnd, nullptr, 0, 0, clientWidth + frame + ::GetSystemMetrics(SM_CXVSCROLL), 1, kQuiet);
+  const int height = ScrollRangeMax(SB_VERT);
+  ::SetWindowPos(wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, kQuiet);
+  SetScrollBars(ScrollStyle::None);
+  SetScrollBars(before);
+  measuring_ = false;
+  ::InvalidateRect(wnd, nullptr, TRUE);
+  return height;
+}
+
 void RichEdit::WndProc(Message& msg) {
   if (measuring_ && msg.Msg == WM_WINDOWPOSCHANGED) {
     // A passing size while measuring: the control's bounds stay as they are.

@@ -66,6 +66,9 @@ class RichEdit : public WinControl {
   // shrunk to one pixel for the reading (bars on) and then put back as it
   // was; the framework's bounds do not change. Meant for unwrapped text.
   SIZE TextExtent();
+  // The height in pixels of the text wrapped in a client area `clientWidth`
+  // pixels wide, read the same way (word wrap must be on).
+  int WrappedTextHeight(int clientWidth);
 
   NotifyEvent OnChange;
   void WndProc(Message& msg) override;

@@ -131,6 +131,27 @@ TEST(MessageBoxLayout, ButtonsThatDoNotFitStartAtIndentAndWidenTheBox) {
   EXPECT_EQ(l.clientWidth, 14 + 3 * 85 + 2 * 15 + 14);
 }
 
+// A text too wide for the screen wraps to the width that keeps the box on it.
+TEST(MessageBoxLayout, TextWidthWithinTheRoom) {
+  const MessageBoxMetrics m = SetupMetrics(1000, 16, 1);  // client width 60 + 1004 + 28 = 1092
+  struct Case {
+    int room, minText, expected;
+  } cases[] = {
+      {1092, 200, 1000},  // fits exactly
+      {5000, 200, 1000},  // plenty of room
+      {1000, 200, 908},   // 92 too wide
+      {300, 200, 200},    // never below the minimum
+      {100, 2000, 1000},  // a minimum above the text keeps the text as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextWidthWithin(m, c.room, c.minText), c.expected) << c.room << " " << c.minText;
+    MessageBoxMetrics wrapped = m;
+    wrapped.textWidth = TextWidthWithin(m, c.room, c.minText);
+    if (wrapped.textWidth > c.minText && wrapped.textWidth < m.textWidth)
+      EXPECT_EQ(LayoutMessageBox(wrapped).clientWidth, c.room);
+  }
+}
+
 TEST(MessageBoxLayout, EdgeCases) {
   struct Case {
     const char* name;
