@@ -16,6 +16,20 @@ HKEY RootKeyHandle(TQzRootKeys root) {
   return reinterpret_cast<HKEY>(static_cast<LONG_PTR>(value));
 }
 
+TQzRootKeys RootKeysOf(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? TQzRootKeys::HKeyLocalMachine : TQzRootKeys::HKeyCurrentUser;
+}
+
+std::optional<RegistryRoot> RegistryRootOf(TQzRootKeys root) {
+  switch (root) {
+    case TQzRootKeys::HKeyCurrentUser: return RegistryRoot::CurrentUser;
+    case TQzRootKeys::HKeyLocalMachine: return RegistryRoot::LocalMachine;
+    default: return std::nullopt;
+  }
+}
+
+HKEY RootKeyHandle(RegistryRoot root) { return RootKeyHandle(RootKeysOf(root)); }
+
 TRegFontRecord FontToRecord(const ui::Font& font) {
   TRegFontRecord r{};  // padding and unused name bytes are zero
   r.Charset = font.GetCharset();

@@ -4,6 +4,7 @@
 // of the registry (see ui/registry.h).
 #pragma once
 
+#include "core/registry_root.h"
 #include "ui/component.h"
 #include "ui/gdi/color.h"
 #include "ui/registry.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qrl {
@@ -35,6 +37,12 @@ enum class TQzRootKeys : std::uint8_t {
 };
 
 HKEY RootKeyHandle(TQzRootKeys root);
+
+// The setup's two roots among the manager's, and back: the one place the two
+// sets meet. The other roots are none of the setup's.
+TQzRootKeys RootKeysOf(RegistryRoot root);
+std::optional<RegistryRoot> RegistryRootOf(TQzRootKeys root);
+HKEY RootKeyHandle(RegistryRoot root);
 
 // Date-times as stored: days since 30 December 1899, time of day as fraction.
 using TDateTime = double;

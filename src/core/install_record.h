@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "core/registry_data.h"
+#include "core/registry_root.h"
 
 namespace qrl {
-
-enum class RegRoot { CurrentUser, LocalMachine };
 
 enum class ValueKind {
   Whole,  // the setup's data replaced whatever was there
@@ -20,7 +19,7 @@ enum class ValueKind {
 };
 
 struct RecordedValue {
-  RegRoot root = RegRoot::CurrentUser;
+  RegistryRoot root = RegistryRoot::CurrentUser;
   std::wstring key;  // below the root, without a leading backslash
   std::wstring name;
   ValueKind kind = ValueKind::Whole;
@@ -41,7 +40,7 @@ struct RecordedFile {
 };
 
 struct RecordedKey {
-  RegRoot root = RegRoot::CurrentUser;
+  RegistryRoot root = RegistryRoot::CurrentUser;
   std::wstring path;
   bool operator==(const RecordedKey&) const = default;
 };

@@ -120,11 +120,11 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text) {
   return value;
 }
 
-const char* RootName(RegRoot root) { return root == RegRoot::LocalMachine ? "HKLM" : "HKCU"; }
+const char* RootName(RegistryRoot root) { return root == RegistryRoot::LocalMachine ? "HKLM" : "HKCU"; }
 
-std::optional<RegRoot> ParseRoot(std::string_view text) {
-  if (text == "HKCU") return RegRoot::CurrentUser;
-  if (text == "HKLM") return RegRoot::LocalMachine;
+std::optional<RegistryRoot> ParseRoot(std::string_view text) {
+  if (text == "HKCU") return RegistryRoot::CurrentUser;
+  if (text == "HKLM") return RegistryRoot::LocalMachine;
   return std::nullopt;
 }
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/registry_root.h"
+
 namespace qrl {
 
 enum class OutputDirRoutine { None, Delphi, Bds, CodeGear, Embarcadero };
-
-enum class RegistryRoot { CurrentUser, LocalMachine };
 
 struct RegistryValueRef {
   RegistryRoot root;

@@ -72,9 +72,9 @@ std::uint32_t EstimatedSizeKb(std::uint64_t bytes) {
   return kb > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(kb);
 }
 
-bool NeedsAdministrator(RegRoot root, unsigned long systemError) {
+bool NeedsAdministrator(RegistryRoot root, unsigned long systemError) {
   constexpr unsigned long kAccessDenied = 5;  // ERROR_ACCESS_DENIED
-  return root == RegRoot::LocalMachine && systemError == kAccessDenied;
+  return root == RegistryRoot::LocalMachine && systemError == kAccessDenied;
 }
 
 ExitCode UninstallExitCode(bool anyFailed, bool anyNeedsAdministrator) {

@@ -51,7 +51,7 @@ FileUndoAction PlanFileUndo(const RecordedFile& file, std::optional<std::uint64_
 // them (ERROR_ACCESS_DENIED). An administrator's installation wrote it, and
 // the entry in the user's list starts the uninstaller without elevation;
 // running that entry again could never undo it.
-bool NeedsAdministrator(RegRoot root, unsigned long systemError);
+bool NeedsAdministrator(RegistryRoot root, unsigned long systemError);
 
 // The uninstaller's exit code once it has run: 4 when something it could
 // have undone was not (the entry stays, to run again); else 10 when only

@@ -91,7 +91,8 @@ std::wstring DescribeValue(TQzRegManager& reg, const std::wstring& subkey, const
 bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
                 const std::wstring& value, ValueKind kind = ValueKind::Whole, bool expand = false) {
   const std::wstring before = DescribeValue(reg, subkey, name);
-  const RegRoot root = reg.GetRootKey() == TQzRootKeys::HKeyLocalMachine ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+  // The stage points its managers at these two roots only.
+  const RegistryRoot root = RegistryRootOf(reg.GetRootKey()).value_or(RegistryRoot::CurrentUser);
   std::wstring key = reg.GetKeyPath(subkey);
   while (!key.empty() && key.front() == L'\\') key.erase(0, 1);
   InstallRecorder& recorder = Recorder();
@@ -172,23 +173,14 @@ std::wstring InInstallDir(const InstallChoice& choice, const std::wstring& name)
   return JoinPath(choice.installDir, name);
 }
 
-TQzRootKeys RootOf(RegistryRoot root) {
-  return root == RegistryRoot::LocalMachine ? TQzRootKeys::HKeyLocalMachine
-                                            : TQzRootKeys::HKeyCurrentUser;
-}
-
-RegRoot RecordRoot(RegistryRoot root) {
-  return root == RegistryRoot::LocalMachine ? RegRoot::LocalMachine : RegRoot::CurrentUser;
-}
-
 // The IDE's managers make every key they open, reads included; so the keys a
 // step may open that were missing before it and exist after it are the
 // setup's, removed again by the uninstaller once empty.
 class KeysMadeWatch {
  public:
   KeysMadeWatch() = default;
-  explicit KeysMadeWatch(std::initializer_list<std::pair<RegRoot, std::wstring>> keys) { Add(keys); }
-  void Add(std::initializer_list<std::pair<RegRoot, std::wstring>> keys) {
+  explicit KeysMadeWatch(std::initializer_list<std::pair<RegistryRoot, std::wstring>> keys) { Add(keys); }
+  void Add(std::initializer_list<std::pair<RegistryRoot, std::wstring>> keys) {
     if (!Recorder().Recording()) return;
     for (const auto& [root, key] : keys)
       for (std::wstring& missing : MissingKeys(root, key)) missing_.emplace_back(root, std::move(missing));
@@ -200,7 +192,7 @@ class KeysMadeWatch {
   KeysMadeWatch& operator=(const KeysMadeWatch&) = delete;
 
  private:
-  std::vector<std::pair<RegRoot, std::wstring>> missing_;
+  std::vector<std::pair<RegistryRoot, std::wstring>> missing_;
 };
 
 // The component that holds the macro's source value for a version.
@@ -225,9 +217,9 @@ void UseIdeKey(TQzRegManager& manager, int version) {
 std::wstring ReadMacroSource(const OutputDirPlan& plan, const StageRegistry& registry, int version,
                              KeysMadeWatch& watch) {
   if (plan.usesIdeRootDir) return {};
-  watch.Add({{RecordRoot(plan.macroSource.root), plan.macroSource.key}});
+  watch.Add({{plan.macroSource.root, plan.macroSource.key}});
   TQzRegManager& manager = MacroSourceManager(registry, version);
-  manager.SetRootKey(RootOf(plan.macroSource.root));
+  manager.SetRootKey(RootKeysOf(plan.macroSource.root));
   manager.SetKey(plan.macroSource.key);
   return manager.ReadString(L"", plan.macroSource.value, L"");
 }
@@ -245,7 +237,7 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
   if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
   KeysMadeWatch watch;
   for (const std::wstring& subkey : plan.librarySubkeys)
-    watch.Add({{RegRoot::CurrentUser, plan.ideKey + L"\\" + subkey}});
+    watch.Add({{RegistryRoot::CurrentUser, plan.ideKey + L"\\" + subkey}});
   const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
   TQzRegManager& ide = registry.RegMan;
   ide.SetRootKey(TQzRootKeys::HKeyCurrentUser);
@@ -421,7 +413,7 @@ std::optional<OutputDirs> ReadWin64OutputDirs(const InstallChoice& choice, const
     return std::nullopt;
   }
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
-  KeysMadeWatch watch({{RegRoot::CurrentUser, plan.ideKey + L"\\" + kWin64LibrarySubkey}});
+  KeysMadeWatch watch({{RegistryRoot::CurrentUser, plan.ideKey + L"\\" + kWin64LibrarySubkey}});
   const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
   TQzRegManager& ide = registry.RegMan;
   UseIdeKey(ide, choice.version);
@@ -574,7 +566,7 @@ bool CompileLibraryWin64(const InstallChoice& choice, const OutputDirs& dirs64) 
 bool RegisterWin64(const InstallChoice& choice, const StageRegistry& registry) {
   TQzRegManager& reg = registry.RegMan;
   UseIdeKey(reg, choice.version);
-  KeysMadeWatch watch({{RegRoot::CurrentUser, IdeKeyPath(choice.version) + L"\\" + kWin64LibrarySubkey}});
+  KeysMadeWatch watch({{RegistryRoot::CurrentUser, IdeKeyPath(choice.version) + L"\\" + kWin64LibrarySubkey}});
   const std::wstring entry =
       LibraryEntry(choice.version, Win64UnitFolder(choice.installDir), choice.ideRootDir);
   const std::wstring name = SearchPathNames(choice.version);
@@ -588,10 +580,10 @@ bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   TQzRegManager& reg = registry.RegMan;
   UseIdeKey(reg, v);
   const std::wstring ideKey = IdeKeyPath(v);
-  KeysMadeWatch watch({{RegRoot::CurrentUser, ideKey + L"\\" + kKnownPackagesSubkey},
-                       {RegRoot::CurrentUser, ideKey + L"\\" + kPaletteSubkey},
-                       {RegRoot::LocalMachine, ideKey}});
-  for (const std::wstring& subkey : SearchPathKeys(v)) watch.Add({{RegRoot::CurrentUser, ideKey + L"\\" + subkey}});
+  KeysMadeWatch watch({{RegistryRoot::CurrentUser, ideKey + L"\\" + kKnownPackagesSubkey},
+                       {RegistryRoot::CurrentUser, ideKey + L"\\" + kPaletteSubkey},
+                       {RegistryRoot::LocalMachine, ideKey}});
+  for (const std::wstring& subkey : SearchPathKeys(v)) watch.Add({{RegistryRoot::CurrentUser, ideKey + L"\\" + subkey}});
 
   // A value that cannot be stored ends the registration there: the IDE
   // would otherwise load a library registered only in part.

@@ -54,7 +54,7 @@ InstallRecorder& Recorder() {
 }
 
 std::wstring EntryRecordDigest(const std::wstring& entryKey) {
-  const auto data = ReadRegData(RegRoot::CurrentUser, EntryPath(entryKey), kRecordDigestValue);
+  const auto data = ReadRegData(RegistryRoot::CurrentUser, EntryPath(entryKey), kRecordDigestValue);
   return data ? TextOf(*data).value_or(L"") : L"";
 }
 
@@ -117,7 +117,7 @@ void InstallRecorder::FileWritten(const std::wstring& path, std::uint64_t size, 
   dirty_ = true;
 }
 
-void InstallRecorder::KeysMade(RegRoot root, const std::vector<std::wstring>& keys) {
+void InstallRecorder::KeysMade(RegistryRoot root, const std::vector<std::wstring>& keys) {
   if (!recording_) return;
   for (const std::wstring& key : keys) {
     if (!RegKeyExists(root, key)) continue;
@@ -170,7 +170,7 @@ bool InstallRecorder::SaveEntry() {
       {L"NoRepair", yes},
   };
   try {
-    for (const auto& value : values) WriteRegData(RegRoot::CurrentUser, key, value.name, value.data);
+    for (const auto& value : values) WriteRegData(RegistryRoot::CurrentUser, key, value.name, value.data);
   } catch (const ui::RegistryError& error) {
     ui::LogError(L"A entrada de programas instalados não pôde ser gravada (erro " + std::to_wstring(error.code()) +
                  L").");
@@ -184,11 +184,11 @@ bool InstallRecorder::Save() {
   // The keys above the entry that the setup makes belong to the record; the
   // entry itself is removed whole by the uninstaller.
   const std::wstring entryKey = EntryPath(record_.entryKey);
-  std::vector<std::wstring> missing = MissingKeys(RegRoot::CurrentUser, entryKey);
+  std::vector<std::wstring> missing = MissingKeys(RegistryRoot::CurrentUser, entryKey);
   if (!missing.empty()) missing.pop_back();
   bool ok = SaveUninstaller();
   ok = SaveEntry() && ok;
-  KeysMade(RegRoot::CurrentUser, missing);
+  KeysMade(RegistryRoot::CurrentUser, missing);
   const std::string text = FormatInstallRecord(record_);
   const std::wstring path = JoinPath(record_.installDir, kInstallRecordFile);
   if (!ui::WriteFileSafely(path, text)) {
@@ -199,7 +199,7 @@ bool InstallRecorder::Save() {
   // The entry vouches for this record: only its user can change the entry,
   // while the installation folder may be open to others.
   try {
-    WriteRegData(RegRoot::CurrentUser, entryKey, kRecordDigestValue, StringData(Utf8ToText(Sha256Hex(text))));
+    WriteRegData(RegistryRoot::CurrentUser, entryKey, kRecordDigestValue, StringData(Utf8ToText(Sha256Hex(text))));
   } catch (const ui::RegistryError& error) {
     ui::LogError(L"O resumo do registro não pôde ser gravado na entrada (erro " + std::to_wstring(error.code()) + L").");
     ok = false;

@@ -27,7 +27,7 @@ class InstallRecorder {
   // the list that exist then were made by the setup.
   void FoldersMade(const std::vector<std::wstring>& folders);
   void FileWritten(const std::wstring& path, std::uint64_t size, const std::string& sha256, bool existedBefore);
-  void KeysMade(RegRoot root, const std::vector<std::wstring>& keys);
+  void KeysMade(RegistryRoot root, const std::vector<std::wstring>& keys);
   void ValueWritten(RecordedValue value);
 
   // Writes the record (a new file moved into place), the uninstaller and the

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "components/reg_manager.h"
 #include "core/sha256.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
@@ -12,8 +13,6 @@
 namespace qrl {
 
 namespace {
-
-HKEY RootHandle(RegRoot root) { return root == RegRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
 
 // The path and each of its parents, outermost first, for a separator-joined path.
 std::vector<std::wstring> PathsDownTo(const std::wstring& path, std::size_t rootLength) {
@@ -30,42 +29,42 @@ std::vector<std::wstring> PathsDownTo(const std::wstring& path, std::size_t root
 
 }  // namespace
 
-std::wstring RootName(RegRoot root) {
-  return root == RegRoot::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
+std::wstring RootName(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? L"HKEY_LOCAL_MACHINE" : L"HKEY_CURRENT_USER";
 }
 
-std::optional<RegData> ReadRegData(RegRoot root, const std::wstring& key, const std::wstring& name) {
-  ui::Registry reg(RootHandle(root), KEY_READ);
+std::optional<RegData> ReadRegData(RegistryRoot root, const std::wstring& key, const std::wstring& name) {
+  ui::Registry reg(RootKeyHandle(root), KEY_READ);
   if (!reg.OpenKey(L"\\" + key, false)) return std::nullopt;
   return reg.ReadData(name);
 }
 
-void WriteRegData(RegRoot root, const std::wstring& key, const std::wstring& name, const RegData& data) {
-  ui::Registry reg(RootHandle(root), KEY_SET_VALUE);
+void WriteRegData(RegistryRoot root, const std::wstring& key, const std::wstring& name, const RegData& data) {
+  ui::Registry reg(RootKeyHandle(root), KEY_SET_VALUE);
   if (!reg.OpenKey(L"\\" + key, true))
     throw ui::RegistryError("Cannot open key", static_cast<long>(ERROR_ACCESS_DENIED));
   reg.WriteData(name, data);
 }
 
-bool DeleteRegValue(RegRoot root, const std::wstring& key, const std::wstring& name) {
-  ui::Registry reg(RootHandle(root), KEY_SET_VALUE);
+bool DeleteRegValue(RegistryRoot root, const std::wstring& key, const std::wstring& name) {
+  ui::Registry reg(RootKeyHandle(root), KEY_SET_VALUE);
   return reg.OpenKey(L"\\" + key, false) && reg.DeleteValue(name);
 }
 
-bool RegKeyExists(RegRoot root, const std::wstring& key) {
-  ui::Registry reg(RootHandle(root), KEY_READ);
+bool RegKeyExists(RegistryRoot root, const std::wstring& key) {
+  ui::Registry reg(RootKeyHandle(root), KEY_READ);
   return reg.KeyExists(L"\\" + key);
 }
 
-std::vector<std::wstring> MissingKeys(RegRoot root, const std::wstring& key) {
+std::vector<std::wstring> MissingKeys(RegistryRoot root, const std::wstring& key) {
   std::vector<std::wstring> missing;
   for (const std::wstring& path : PathsDownTo(key, 0))
     if (!missing.empty() || !RegKeyExists(root, path)) missing.push_back(path);
   return missing;
 }
 
-bool DeleteEmptyRegKey(RegRoot root, const std::wstring& key) {
-  ui::Registry reg(RootHandle(root), KEY_READ);
+bool DeleteEmptyRegKey(RegistryRoot root, const std::wstring& key) {
+  ui::Registry reg(RootKeyHandle(root), KEY_READ);
   return reg.DeleteEmptyKey(L"\\" + key);
 }
 

@@ -14,18 +14,18 @@
 namespace qrl {
 
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE", for the log.
-std::wstring RootName(RegRoot root);
+std::wstring RootName(RegistryRoot root);
 
-std::optional<RegData> ReadRegData(RegRoot root, const std::wstring& key, const std::wstring& name);
+std::optional<RegData> ReadRegData(RegistryRoot root, const std::wstring& key, const std::wstring& name);
 // Creates the key when missing; throws ui::RegistryError when the value
 // cannot be written.
-void WriteRegData(RegRoot root, const std::wstring& key, const std::wstring& name, const RegData& data);
-bool DeleteRegValue(RegRoot root, const std::wstring& key, const std::wstring& name);
+void WriteRegData(RegistryRoot root, const std::wstring& key, const std::wstring& name, const RegData& data);
+bool DeleteRegValue(RegistryRoot root, const std::wstring& key, const std::wstring& name);
 // The key and every key above it that does not exist yet, outermost first.
-std::vector<std::wstring> MissingKeys(RegRoot root, const std::wstring& key);
-bool RegKeyExists(RegRoot root, const std::wstring& key);
+std::vector<std::wstring> MissingKeys(RegistryRoot root, const std::wstring& key);
+bool RegKeyExists(RegistryRoot root, const std::wstring& key);
 // Deletes a key that holds no value and no subkey; false otherwise.
-bool DeleteEmptyRegKey(RegRoot root, const std::wstring& key);
+bool DeleteEmptyRegKey(RegistryRoot root, const std::wstring& key);
 
 // The file's size; nothing when it is missing or a folder.
 std::optional<std::uint64_t> FileSizeOf(const std::wstring& path);

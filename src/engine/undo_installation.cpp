@@ -43,8 +43,8 @@ class Undo {
     // the uninstallation can be run again.
     const bool complete = report_.failed.empty();
     if (complete) RemoveEntry();
-    for (const std::wstring& key : RemovalOrder(KeysOf(RegRoot::LocalMachine))) RemoveKey(RegRoot::LocalMachine, key);
-    for (const std::wstring& key : RemovalOrder(KeysOf(RegRoot::CurrentUser))) RemoveKey(RegRoot::CurrentUser, key);
+    for (const std::wstring& key : RemovalOrder(KeysOf(RegistryRoot::LocalMachine))) RemoveKey(RegistryRoot::LocalMachine, key);
+    for (const std::wstring& key : RemovalOrder(KeysOf(RegistryRoot::CurrentUser))) RemoveKey(RegistryRoot::CurrentUser, key);
     if (complete && report_.failed.empty()) RemoveRecord();
     if (callbacks_.setProgress) callbacks_.setProgress(total_, total_);
     return std::move(report_);
@@ -56,7 +56,7 @@ class Undo {
     if (callbacks_.setProgress) callbacks_.setProgress(++done_ > total_ ? total_ : done_, total_);
   }
 
-  std::vector<std::wstring> KeysOf(RegRoot root) const {
+  std::vector<std::wstring> KeysOf(RegistryRoot root) const {
     std::vector<std::wstring> keys;
     for (const RecordedKey& key : record_.keys)
       if (key.root == root) keys.push_back(key.path);
@@ -101,13 +101,13 @@ class Undo {
       return;
     }
     if (undo.changedSince) report_.kept.push_back(place);
-    if (value.root == RegRoot::CurrentUser && EqualsOrdinalNoCase(value.key, kUserEnvironmentKey) &&
+    if (value.root == RegistryRoot::CurrentUser && EqualsOrdinalNoCase(value.key, kUserEnvironmentKey) &&
         (undo.action == ValueUndoAction::Restore || undo.action == ValueUndoAction::Delete ||
          undo.action == ValueUndoAction::Rewrite))
       environmentChanged_ = true;
   }
 
-  void RemoveKey(RegRoot root, const std::wstring& key) {
+  void RemoveKey(RegistryRoot root, const std::wstring& key) {
     const std::wstring place = RootName(root) + L"\\" + key;
     Step(place);
     if (!RegKeyExists(root, key)) return;

@@ -78,7 +78,7 @@ std::optional<InstallRecord> CheckedRecord(const std::wstring& folder) {
 // IDE is no longer there, which then cannot be running either.
 std::wstring IdeRootDir(int version) {
   if (!HasRow(version)) return {};
-  const auto data = ReadRegData(RegRoot::LocalMachine, IdeKeyPath(version), L"RootDir");
+  const auto data = ReadRegData(RegistryRoot::LocalMachine, IdeKeyPath(version), L"RootDir");
   return data ? TextOf(*data).value_or(L"") : L"";
 }
 

@@ -20,7 +20,7 @@ InstallRecord Sample() {
   r.installDir = L"C:\\Vantora\\QRLComps\\D14";
   r.entryKey = L"QRLLibrary_D14";
   r.folders = {L"C:\\Vantora", L"C:\\Vantora\\QRLComps", L"C:\\Vantora\\QRLComps\\D14"};
-  r.keys = {{RegRoot::CurrentUser, L"SOFTWARE\\CodeGear\\BDS\\7.0\\Known Packages"}};
+  r.keys = {{RegistryRoot::CurrentUser, L"SOFTWARE\\CodeGear\\BDS\\7.0\\Known Packages"}};
   r.files = {{L"C:\\Vantora\\QRLComps\\D14\\XCmpCol.pas", 17733,
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1", false},
              {L"C:\\D\\Projetos de Ação\\QRLLib140.bpl", 0,
@@ -37,7 +37,7 @@ InstallRecord Sample() {
   palette.after = Sz(L"TMine\t100%;\r\nnext;TXCmpCollector;");
   palette.entries = {L"TXCmpCollector"};
   RecordedValue odd;
-  odd.root = RegRoot::LocalMachine;
+  odd.root = RegistryRoot::LocalMachine;
   odd.key = L"SOFTWARE\\CodeGear\\BDS\\7.0";
   odd.name = L"";
   odd.before = RegData{kRegDword, std::string("\x01\x00\x00\x00", 4)};
@@ -96,10 +96,10 @@ TEST(InstallRecord, FormatAsDocumented) {
   r.installDir = L"C:\\D7\\QRLComps";
   r.entryKey = L"QRLLibrary_D7";
   r.folders = {L"C:\\D7\\QRLComps"};
-  r.keys = {{RegRoot::CurrentUser, L"SOFTWARE\\Borland\\Delphi\\7.0\\Palette"}};
+  r.keys = {{RegistryRoot::CurrentUser, L"SOFTWARE\\Borland\\Delphi\\7.0\\Palette"}};
   r.files = {{L"C:\\D7\\QRLComps\\XA.pas", 3, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", false}};
   RecordedValue path;
-  path.root = RegRoot::LocalMachine;
+  path.root = RegistryRoot::LocalMachine;
   path.key = L"SOFTWARE\\Borland\\Delphi\\7.0";
   path.name = L"PathQRL";
   path.before = RegData{3, "\x01\xff"};
@@ -284,7 +284,7 @@ TEST(InstallRecord, ReinstallationsMergeIntoOneRecord) {
 
   // A whole value changed in between goes back to what was found the second time.
   RecordedValue path;
-  path.root = RegRoot::LocalMachine;
+  path.root = RegistryRoot::LocalMachine;
   path.key = L"K";
   path.name = L"PathQRL";
   path.after = Sz(L"C:\\A");
@@ -294,7 +294,7 @@ TEST(InstallRecord, ReinstallationsMergeIntoOneRecord) {
   r.AddValue(path);
   EXPECT_EQ(r.values[1].before, Sz(L"C:\\Mine"));
   // Same name under the other root: another value.
-  path.root = RegRoot::CurrentUser;
+  path.root = RegistryRoot::CurrentUser;
   r.AddValue(path);
   EXPECT_EQ(r.values.size(), 3u);
 
@@ -306,9 +306,9 @@ TEST(InstallRecord, ReinstallationsMergeIntoOneRecord) {
 
   r.AddFolder(L"C:\\Q");
   r.AddFolder(L"c:\\q");
-  r.AddKey({RegRoot::CurrentUser, L"K\\Palette"});
-  r.AddKey({RegRoot::CurrentUser, L"k\\palette"});
-  r.AddKey({RegRoot::LocalMachine, L"K\\Palette"});
+  r.AddKey({RegistryRoot::CurrentUser, L"K\\Palette"});
+  r.AddKey({RegistryRoot::CurrentUser, L"k\\palette"});
+  r.AddKey({RegistryRoot::LocalMachine, L"K\\Palette"});
   EXPECT_EQ(r.folders.size(), 1u);
   EXPECT_EQ(r.keys.size(), 2u);
 }

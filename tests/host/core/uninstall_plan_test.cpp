@@ -231,14 +231,14 @@ TEST(UninstallPlan, SelfRemovalCommand) {
 // could never undo; it does not keep the entry, yet the code says it stayed.
 TEST(UninstallPlan, WhatOnlyAnAdministratorMayUndoAndTheExitCode) {
   const struct {
-    RegRoot root;
+    RegistryRoot root;
     unsigned long error;
     bool needsAdministrator;
   } refusals[] = {
-      {RegRoot::LocalMachine, 5, true},    // access denied
-      {RegRoot::CurrentUser, 5, false},    // the user's own: a real failure
-      {RegRoot::LocalMachine, 1018, false},  // a key marked for deletion
-      {RegRoot::LocalMachine, 0, false},
+      {RegistryRoot::LocalMachine, 5, true},    // access denied
+      {RegistryRoot::CurrentUser, 5, false},    // the user's own: a real failure
+      {RegistryRoot::LocalMachine, 1018, false},  // a key marked for deletion
+      {RegistryRoot::LocalMachine, 0, false},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.error);

@@ -78,6 +78,24 @@ TEST(RegManagerDefaults, RootHandlesAreTheOrdinalsAbove0x80000000) {
   for (const auto& c : cases) EXPECT_EQ(RootKeyHandle(c.root), c.handle) << static_cast<int>(c.root);
 }
 
+TEST(RegManagerDefaults, TheSetupsTwoRootsMapBothWaysAndNoOtherRootIsOne) {
+  struct Case {
+    RegistryRoot root;
+    TQzRootKeys keys;
+    HKEY handle;
+  };
+  const Case cases[] = {{RegistryRoot::CurrentUser, TQzRootKeys::HKeyCurrentUser, HKEY_CURRENT_USER},
+                        {RegistryRoot::LocalMachine, TQzRootKeys::HKeyLocalMachine, HKEY_LOCAL_MACHINE}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(RootKeysOf(c.root), c.keys);
+    EXPECT_EQ(RegistryRootOf(c.keys), c.root);
+    EXPECT_EQ(RootKeyHandle(c.root), c.handle);
+  }
+  for (TQzRootKeys other : {TQzRootKeys::HKeyClassesRoot, TQzRootKeys::HKeyUsers, TQzRootKeys::HKeyPerformanceData,
+                            TQzRootKeys::HKeyCurrentConfig, TQzRootKeys::HKeyDynData})
+    EXPECT_FALSE(RegistryRootOf(other).has_value()) << static_cast<int>(other);
+}
+
 TEST(RegManagerDefaults, KeyPathJoinsWithOneSeparator) {
   struct Case {
     const wchar_t* key;

@@ -134,7 +134,7 @@ TEST_P(RecordedInstallation, UndoneByteForByte) {
   EXPECT_EQ(valueNamed(L"QRL Std")->before, StringData(L" TMine "));
   EXPECT_EQ(valueNamed(L"QRL Std")->kind, ValueKind::List);
   ASSERT_TRUE(valueNamed(kPathQrlValue));
-  EXPECT_EQ(valueNamed(kPathQrlValue)->root, RegRoot::LocalMachine);
+  EXPECT_EQ(valueNamed(kPathQrlValue)->root, RegistryRoot::LocalMachine);
   EXPECT_FALSE(valueNamed(kPathQrlValue)->before);
   EXPECT_FALSE(EntryRecordDigest(UninstallEntryKey(v_)).empty());
   EXPECT_NE(Export(v_), registryBefore);
@@ -144,7 +144,7 @@ TEST_P(RecordedInstallation, UndoneByteForByte) {
   EXPECT_EQ(report.kept, std::vector<std::wstring>());
   EXPECT_EQ(Export(v_), registryBefore);
   EXPECT_EQ(Tree(base_.path()), filesBefore);
-  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+  EXPECT_FALSE(RegKeyExists(RegistryRoot::CurrentUser, EntryKey()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, RecordedInstallation, ::testing::Values(3, 7, 10, 11, 14, 16),
@@ -156,30 +156,30 @@ TEST_P(RecordedChanges, WhatTheUserChangedSinceStays) {
   Seed(kUserValues);
   ASSERT_TRUE(Install().compiled);
   const std::wstring palette = IdeKeyPath(v_) + L"\\Palette";
-  const auto written = ReadRegData(RegRoot::CurrentUser, palette, L"QRL Std");
+  const auto written = ReadRegData(RegistryRoot::CurrentUser, palette, L"QRL Std");
   ASSERT_TRUE(written);
   const std::wstring withUser = TextOf(*written).value() + L"TUser;";
-  WriteRegData(RegRoot::CurrentUser, palette, L"QRL Std", StringData(withUser));
+  WriteRegData(RegistryRoot::CurrentUser, palette, L"QRL Std", StringData(withUser));
   const std::wstring unit = JoinPath(install_, L"XCmpCol.pas");
   ASSERT_TRUE(WriteBytes(unit, "unit XCmpCol; { mine }"));
   // A search path the IDE rewrote since: not a list the setup added to any more.
   const std::wstring library = IdeKeyPath(v_) + (v_ == 16 ? L"\\Library\\Win32" : L"\\Library");
-  const auto search = ReadRegData(RegRoot::CurrentUser, library, SearchPathNames(v_));
+  const auto search = ReadRegData(RegistryRoot::CurrentUser, library, SearchPathNames(v_));
   ASSERT_TRUE(search);
-  WriteRegData(RegRoot::CurrentUser, library, SearchPathNames(v_), StringData(L"D:\\Other;" + *TextOf(*search)));
+  WriteRegData(RegistryRoot::CurrentUser, library, SearchPathNames(v_), StringData(L"D:\\Other;" + *TextOf(*search)));
 
   const UndoReport report = Uninstall();
   EXPECT_EQ(report.failed, std::vector<std::wstring>());
   EXPECT_EQ(report.kept, (std::vector<std::wstring>{
                              L"HKEY_CURRENT_USER\\" + palette + L" \"QRL Std\"",
                              L"HKEY_CURRENT_USER\\" + library + L" \"" + SearchPathNames(v_) + L"\"", unit}));
-  EXPECT_EQ(ReadRegData(RegRoot::CurrentUser, palette, L"QRL Std"), StringData(L"TMine;TUser;"));
+  EXPECT_EQ(ReadRegData(RegistryRoot::CurrentUser, palette, L"QRL Std"), StringData(L"TMine;TUser;"));
   // The entry the setup added is out, the IDE's own one stays.
-  EXPECT_EQ(ReadRegData(RegRoot::CurrentUser, library, SearchPathNames(v_)), StringData(L"D:\\Other;"));
+  EXPECT_EQ(ReadRegData(RegistryRoot::CurrentUser, library, SearchPathNames(v_)), StringData(L"D:\\Other;"));
   EXPECT_EQ(ReadBytes(unit), "unit XCmpCol; { mine }");
   EXPECT_TRUE(FileExists(unit));
   EXPECT_FALSE(FileExists(JoinPath(install_, L"XGrid.pas")));
-  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+  EXPECT_FALSE(RegKeyExists(RegistryRoot::CurrentUser, EntryKey()));
 }
 
 TEST_P(RecordedChanges, AReinstallationKeepsOneRecordThatUndoesBoth) {
@@ -236,7 +236,7 @@ TEST_P(RecordedChanges, RecordsThatCannotBeTrustedAreRefused) {
   EXPECT_EQ(check.state, RecordCheck::State::Damaged);  // the record of another folder
   ASSERT_TRUE(::DeleteFileW((base_ / kInstallRecordFile).c_str()));
 
-  ASSERT_TRUE(DeleteRegValue(RegRoot::CurrentUser, EntryKey(), kRecordDigestValue));
+  ASSERT_TRUE(DeleteRegValue(RegistryRoot::CurrentUser, EntryKey(), kRecordDigestValue));
   check = ReadVerifiedRecord(install_);
   EXPECT_EQ(check.state, RecordCheck::State::Damaged);
   EXPECT_NE(check.detail.find(UninstallEntryKey(v_)), std::wstring::npos);
@@ -308,7 +308,7 @@ TEST_P(RecordedChanges, TheMachinesRegistryRefusedLeavesItsValueAndFinishesTheRe
   const auto filesBefore = Tree(base_.path());
   ASSERT_TRUE(Install().compiled);
   const std::wstring ideKey = IdeKeyPath(v_);
-  ASSERT_EQ(ReadRegData(RegRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
+  ASSERT_EQ(ReadRegData(RegistryRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
 
   UndoReport report;
   {
@@ -322,11 +322,11 @@ TEST_P(RecordedChanges, TheMachinesRegistryRefusedLeavesItsValueAndFinishesTheRe
   EXPECT_EQ(report.kept, std::vector<std::wstring>());
   EXPECT_EQ(report.needAdministrator,
             std::vector<std::wstring>{L"HKEY_LOCAL_MACHINE\\" + ideKey + L" \"" + kPathQrlValue + L"\""});
-  EXPECT_EQ(ReadRegData(RegRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
-  EXPECT_FALSE(RegKeyExists(RegRoot::CurrentUser, EntryKey()));
+  EXPECT_EQ(ReadRegData(RegistryRoot::LocalMachine, ideKey, kPathQrlValue), StringData(install_));
+  EXPECT_FALSE(RegKeyExists(RegistryRoot::CurrentUser, EntryKey()));
   EXPECT_EQ(Tree(base_.path()), filesBefore);
   // All but the machine's value is as it was.
-  ASSERT_TRUE(DeleteRegValue(RegRoot::LocalMachine, ideKey, kPathQrlValue));
+  ASSERT_TRUE(DeleteRegValue(RegistryRoot::LocalMachine, ideKey, kPathQrlValue));
   EXPECT_EQ(Export(v_), registryBefore);
 }
 
