@@ -98,6 +98,30 @@ TEST_F(MsgDlgLayoutTest, LinesSplitAtTheSeparatorAndTheBlockIsMeasured) {
       << "the widest line sets the width";
 }
 
+// A line longer than the screen is wide (a long path at a large scale) wraps
+// at the width that keeps the box on the screen's work area; a line that
+// fits keeps the box one line high.
+TEST_F(MsgDlgLayoutTest, ALineWiderThanTheScreenWrapsToKeepTheBoxOnIt) {
+  RECT work{};
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  const int room = work.right - work.left;
+  dlg->SetText(L"A");
+  auto one = Build();
+  const int lineHeight = Find<ui::Panel>(*one, L"MessagePanel")->Height();
+  std::wstring longLine;
+  while (static_cast<int>(longLine.size()) * 4 < 3 * room) longLine += L"C:\\Pasta ";
+  dlg->SetText(longLine);
+  auto wrapped = Build();
+  EXPECT_LE(wrapped->Width(), room);
+  EXPECT_GE(wrapped->Width(), room - 2) << "the wrapped text takes the room there is";
+  const int height = Find<ui::Panel>(*wrapped, L"MessagePanel")->Height();
+  EXPECT_GE(height, 2 * lineHeight) << "the line wraps onto more lines";
+  auto* text = Find<ui::RichEdit>(*wrapped, L"Message");
+  const int lines = static_cast<int>(::SendMessageW(text->Handle(), EM_GETLINECOUNT, 0, 0));
+  EXPECT_EQ(height, lines * lineHeight) << "every wrapped line is shown: " << lines;
+  EXPECT_EQ(text->Text(), longLine) << "nothing of the text is lost";
+}
+
 // One 85-wide button in a box whose content is 300 wide sits at
 // (300 - 85) div 2 = 107. The text giving that width is found by measuring.
 TEST_F(MsgDlgLayoutTest, OneButtonCentredInA300WideBox) {
