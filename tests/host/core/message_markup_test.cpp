@@ -140,7 +140,8 @@ TEST(MessageBoxLayout, TextWidthWithinTheRoom) {
       {1092, 200, 1000},  // fits exactly
       {5000, 200, 1000},  // plenty of room
       {1000, 200, 908},   // 92 too wide
-      {300, 200, 200},    // never below the minimum
+      {300, 200, 208},    // 60 + 212 + 28
+      {250, 200, 200},    // never below the minimum
       {100, 2000, 1000},  // a minimum above the text keeps the text as it is
   };
   for (const Case& c : cases) {

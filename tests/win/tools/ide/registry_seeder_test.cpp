@@ -43,7 +43,13 @@ class RegistrySeeder : public ::testing::Test {
 
 TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
   const std::wstring ideRoot = root_ / L"Delphi 5";
-  RunResult r = RunProgram(QrlideCommand() + L" seed --version 5 --root \"" + ideRoot +
+  // The dump also shows the values every version shares (the user's PATH,
+  // the common documents folder) as the prefix has them, whatever an earlier
+  // test left there: the seed adds exactly its own lines to those.
+  RunResult r = RunProgram(QrlideCommand() + L" dump --version 5", root_.path());
+  ASSERT_EQ(r.exitCode, 0u) << r.output;
+  const std::size_t shared = Lines(r.output).size();
+  r = RunProgram(QrlideCommand() + L" seed --version 5 --root \"" + ideRoot +
                         L"\" --pathqrl C:\\QRL\\D5 --user-pathqrl C:\\QRL\\Usuario"
                         L" --dpl-output \"$(DELPHI)\\Projects\\Bpl\""
                         L" --dcp-output $(DELPHI)\\Dcp --search-path \"$(DELPHI)\\Lib;C:\\X\"",
@@ -66,7 +72,7 @@ TEST_F(RegistrySeeder, SeedDumpRoundTripInThe32BitView) {
         lib + "Package DPL Output=$(DELPHI)\\Projects\\Bpl", lib + "Package DCP Output=$(DELPHI)\\Dcp",
         lib + "Search Path=$(DELPHI)\\Lib;C:\\X"})
     EXPECT_EQ(lines.count(want), 1u) << want << "\n" << r.output;
-  EXPECT_EQ(lines.size(), 6u) << r.output;
+  EXPECT_EQ(lines.size(), shared + 6u) << r.output;
 
   // What the setup writes shows up as well.
   ui::UniqueRegKey k;
