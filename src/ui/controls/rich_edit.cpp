@@ -216,16 +216,15 @@ int RichEdit::ScrollRangeMax(int bar) {
   return si.nMax;
 }
 
-SIZE RichEdit::TextExtent() {
+SIZE RichEdit::ScrollExtentAt(ScrollStyle bars, int windowWidth, int windowHeight) {
   HWND wnd = Handle();
   RECT r;
   ::GetWindowRect(wnd, &r);
-  ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
   ScrollStyle before = scroll_bars_;
   constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
   measuring_ = true;
-  SetScrollBars(ScrollStyle::Both);
-  ::SetWindowPos(wnd, nullptr, 0, 0, 1, 1, kQuiet);
+  SetScrollBars(bars);
+  ::SetWindowPos(wnd, nullptr, 0, 0, windowWidth, windowHeight, kQuiet);
   SIZE s{ScrollRangeMax(SB_HORZ), ScrollRangeMax(SB_VERT)};
   ::SetWindowPos(wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, kQuiet);
   SetScrollBars(ScrollStyle::None);
@@ -235,27 +234,17 @@ SIZE RichEdit::TextExtent() {
   return s;
 }
 
+SIZE RichEdit::TextExtent() { return ScrollExtentAt(ScrollStyle::Both, 1, 1); }
+
 int RichEdit::WrappedTextHeight(int clientWidth) {
   HWND wnd = Handle();
-  RECT r;
-  ::GetWindowRect(wnd, &r);
-  ScrollStyle before = scroll_bars_;
-  constexpr UINT kQuiet = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
-  measuring_ = true;
-  SetScrollBars(ScrollStyle::Vertical);
+  RECT window{}, client{};
+  ::GetWindowRect(wnd, &window);
+  ::GetClientRect(wnd, &client);
   // The vertical bar takes its width from the window: the text keeps the
   // client width it will have without it.
-  RECT window = r, client{};
-  ::GetClientRect(wnd, &client);
   const int frame = (window.right - window.left) - client.right;
-  ::SetWindowPos(wnd, nullptr, 0, 0, clientWidth + frame + ::GetSystemMetrics(SM_CXVSCROLL), 1, kQuiet);
-  const int height = ScrollRangeMax(SB_VERT);
-  ::SetWindowPos(wnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, kQuiet);
-  SetScrollBars(ScrollStyle::None);
-  SetScrollBars(before);
-  measuring_ = false;
-  ::InvalidateRect(wnd, nullptr, TRUE);
-  return height;
+  return ScrollExtentAt(ScrollStyle::Vertical, clientWidth + frame + ::GetSystemMetrics(SM_CXVSCROLL), 1).cy;
 }
 
 void RichEdit::WndProc(Message& msg) {

@@ -83,6 +83,9 @@ class RichEdit : public WinControl {
  private:
   void ApplyDefaultFormat();
   void ApplyWordWrap();
+  // The scroll ranges' maxima with `bars` on and the window at the given
+  // size; the window is put back as it was.
+  SIZE ScrollExtentAt(ScrollStyle bars, int windowWidth, int windowHeight);
 
   TextLines lines_{*this};
   bool read_only_ = false;
