@@ -104,7 +104,7 @@ TEST_F(MsgDlgLayoutTest, LinesSplitAtTheSeparatorAndTheBlockIsMeasured) {
 TEST_F(MsgDlgLayoutTest, ALineWiderThanTheScreenWrapsToKeepTheBoxOnIt) {
   RECT work{};
   ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
-  const int room = work.right - work.left;
+  const int room = (work.right - work.left) * 3 / 4;
   dlg->SetText(L"A");
   auto one = Build();
   const int lineHeight = Find<ui::Panel>(*one, L"MessagePanel")->Height();
