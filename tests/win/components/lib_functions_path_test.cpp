@@ -5,23 +5,14 @@
 
 #include "components/lib_functions.h"
 #include "win/support/scratch_folder.h"
+#include "win/support/system_names.h"
 
 namespace qrl {
 namespace {
 
 using testing::ScratchFolder;
-
-std::wstring SystemLongName(const std::wstring& path) {
-  wchar_t buffer[MAX_PATH + 1];
-  DWORD length = ::GetLongPathNameW(path.c_str(), buffer, MAX_PATH + 1);
-  return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(buffer, length);
-}
-
-std::wstring SystemShortName(const std::wstring& path) {
-  wchar_t buffer[MAX_PATH + 1];
-  DWORD length = ::GetShortPathNameW(path.c_str(), buffer, MAX_PATH + 1);
-  return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(buffer, length);
-}
+using testing::SystemLongName;
+using testing::SystemShortName;
 
 std::wstring Lower(std::wstring text) {
   for (auto& c : text) c = static_cast<wchar_t>(std::towlower(c));

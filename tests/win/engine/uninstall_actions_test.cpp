@@ -20,6 +20,7 @@
 #include "win/engine/installation_fixture.h"
 #include "win/reliability/reliability_support.h"
 #include "win/support/scoped_environment.h"
+#include "win/support/system_names.h"
 
 namespace qrl {
 namespace {
@@ -254,11 +255,8 @@ TEST_P(RecordedChanges, RecordsThatCannotBeTrustedAreRefused) {
 TEST_P(RecordedChanges, ADestinationStoredInAnotherFormIsStillItsOwn) {
   Seed(kUserValues);
   ASSERT_TRUE(::CreateDirectoryW(install_.c_str(), nullptr));
-  wchar_t shortName[MAX_PATH];
-  const DWORD shortLength = ::GetShortPathNameW(install_.c_str(), shortName, MAX_PATH);
-  ASSERT_GT(shortLength, 0u);
-  ASSERT_LT(shortLength, static_cast<DWORD>(MAX_PATH));
-  const std::wstring shortForm(shortName, shortLength);
+  const std::wstring shortForm = testing::SystemShortName(install_);
+  ASSERT_FALSE(shortForm.empty());
   ASSERT_NE(shortForm, install_) << "no 8.3 form to test with";
   ASSERT_TRUE(::RemoveDirectoryW(install_.c_str()));
 

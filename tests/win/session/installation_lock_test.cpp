@@ -7,6 +7,7 @@
 #include "core/ordinal_case.h"
 #include "session/installation_lock.h"
 #include "win/support/scratch_folder.h"
+#include "win/support/system_names.h"
 
 namespace qrl {
 namespace {
@@ -18,11 +19,8 @@ TEST(InstallationLock, OneHolderPerFolderInEveryFormUntilItLetsGo) {
   const ScratchFolder base;
   const std::wstring folder = base / L"Biblioteca de Componentes QRL";
   ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-  wchar_t shortName[MAX_PATH];
-  const DWORD shortLength = ::GetShortPathNameW(folder.c_str(), shortName, MAX_PATH);
-  ASSERT_GT(shortLength, 0u);
-  ASSERT_LT(shortLength, static_cast<DWORD>(MAX_PATH));
-  const std::wstring shortForm(shortName, shortLength);
+  const std::wstring shortForm = testing::SystemShortName(folder);
+  ASSERT_FALSE(shortForm.empty());
   ASSERT_NE(shortForm, folder) << "no 8.3 form to test with";
 
   {
