@@ -73,24 +73,8 @@ void THookWindowProc::HookWndProc(ui::Message& msg) {
   }
 }
 
-namespace {
-
-// Painters that cover every pixel of the control's client area: whatever the
-// control paints of its own is painted over at once.
-bool CoversClientArea(SkinPainter painter) {
-  switch (painter) {
-    case SkinPainter::Button:
-    case SkinPainter::BitBtn:
-    case SkinPainter::CheckBox:
-    case SkinPainter::PageControl: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 void THookWindowProc::HandleMessage(ui::Message& msg) {
-  if (msg.Msg == WM_PAINT && msg.WParam == 0 && CoversClientArea(PainterFor(*FControl))) {
+  if (msg.Msg == WM_PAINT && msg.WParam == 0 && PainterCoversClientArea(PainterFor(*FControl))) {
     // The control's own painting would be hidden entirely: the update region
     // is only validated, and the skin paints the whole client area.
     if (auto* wc = dynamic_cast<ui::WinControl*>(FControl); wc && wc->HandleAllocated()) {

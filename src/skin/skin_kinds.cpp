@@ -38,6 +38,16 @@ SkinPainter PainterFor(const ui::Control& c) {
   return SkinPainter::None;
 }
 
+bool PainterCoversClientArea(SkinPainter painter) {
+  switch (painter) {
+    case SkinPainter::Button:
+    case SkinPainter::BitBtn:
+    case SkinPainter::CheckBox:
+    case SkinPainter::PageControl: return true;
+    default: return false;
+  }
+}
+
 bool IsComboBoxControl(const ui::Control& c) { return Is<ui::CustomComboBox>(c); }
 bool IsPageControl(const ui::Control& c) { return Is<ui::PageControl>(c); }
 

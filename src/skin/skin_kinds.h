@@ -12,6 +12,9 @@ enum class SkinPainter { None, EditFrame, BitBtn, Button, CheckBox, GroupBox, Pr
 bool IsSkinnableControl(const ui::Control& control);
 // The painter of a control, first match in the skin's fixed order.
 SkinPainter PainterFor(const ui::Control& control);
+// Painters that cover every pixel of the control's client area: whatever the
+// control paints of its own is painted over at once.
+bool PainterCoversClientArea(SkinPainter painter);
 // Combo boxes proper (the hook pre-paints them on a button press).
 bool IsComboBoxControl(const ui::Control& control);
 bool IsPageControl(const ui::Control& control);
