@@ -87,6 +87,15 @@ start_slot() {
     "$QRL_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     "$QRL_WINESERVER" -w
   fi
+  # Wine's HID bus looks for game controllers through SDL hundreds of times
+  # a second, in every prefix, for as long as its server lives: a few per
+  # cent of a core per slot that the tests need for themselves. They use no
+  # game controller.
+  if ! grep -q '"Enable SDL"=dword:00000000' "$WINEPREFIX/system.reg" 2>/dev/null; then
+    "$QRL_WINE" reg add 'HKLM\System\CurrentControlSet\Services\winebus' /v 'Enable SDL' /t REG_DWORD /d 0 /f \
+      >/dev/null 2>&1
+    "$QRL_WINESERVER" -w
+  fi
   [ -z "$keep_server" ] || qrl_wine_keep_server
   echo "wine environment $slot ready on $DISPLAY"
 }
