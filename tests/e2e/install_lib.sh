@@ -439,7 +439,9 @@ start_ide_stand_in() {
   cp "$E2E_BUILD/ide/idewait.exe" "$program" || e2e_fail "cannot copy the stand-in to $program"
   rm -f "$work/$name.stop" "$work/$name.ready"
   # Well within the test's own time limit: a stand-in outliving it would end
-  # every process of the prefix.
+  # every process of the prefix. Started in the background, where e2e_wine's
+  # note on the IDE's registry would be lost.
+  E2E_IDE_AS_RESET=""
   E2E_RUN_TIMEOUT=200 e2e_wine "$program" "$(e2e_win_path "$work/$name.stop")" \
     "$(e2e_win_path "$work/$name.ready")" >/dev/null 2>&1 &
   stand_in_pids[$name]=$!

@@ -43,15 +43,16 @@ e2e_init() {
 # starts as this one did.
 e2e_finish() {
   e2e_stop
-  e2e_session_end
-  local left
-  left="$(jobs -pr)"
+  _e2e_session_end DRV
+  local left="" pid
+  for pid in $(jobs -pr); do [ "$pid" = "$E2E_IDE_PID" ] || left+=" $pid"; done
   if [ -n "$left" ]; then
     # shellcheck disable=SC2086  # one pid a word
     kill $left 2>/dev/null
     e2e_detached qrl_wine_end_all
   fi
   ide reset
+  _e2e_session_end IDE
 }
 
 e2e_log() { echo "e2e $E2E_NAME: $*"; }
@@ -105,14 +106,29 @@ work_dirs() {
 }
 clean_work_dirs() { work_dirs | while read -r d; do rm -rf "$d"; done; }
 
-# The substitute IDE's tool (seed, clear, dump, export, entry); ide fails the
-# test when it fails, ide_out prints what it answered.
-ide() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" >/dev/null || e2e_fail "qrlide $*"; }
-ide_out() { e2e_wine "$E2E_BUILD/ide/qrlide.exe" "$@" | tr -d '\r'; }
+# The substitute IDE's tool (seed, set, clear, reset); ide fails the test
+# when it fails. ide_out prints what its readers answered (dump, export,
+# entry), which change nothing.
+# E2E_IDE_AS_RESET names the prefix whose registry is as its last "ide reset"
+# left it; anything that may have changed it since (a seed, set or clear, a
+# Windows program other than the driver and qrlide's readers) empties it.
+# Until then a clear or another reset there has nothing to do and starts no
+# program.
+E2E_IDE_AS_RESET=""
+ide() {
+  case "$1" in
+  clear | reset) [ "$E2E_IDE_AS_RESET" != "$(e2e_prefix)" ] || return 0 ;;
+  esac
+  E2E_IDE_AS_RESET=""
+  _e2e_session_request IDE "$(_e2e_words "$@")" >/dev/null || e2e_fail "qrlide $*"
+  [ "$1" != reset ] || E2E_IDE_AS_RESET="$(e2e_prefix)"
+}
+ide_out() { _e2e_session_request IDE "$(_e2e_words "$@")" | tr -d '\r'; }
 
 # Runs a Windows program in the foreground, in this test's Wine environment
 # (or E2E_WINE_BUILD's).
 e2e_wine() {
+  case "$1" in "$E2E_DRIVER" | "$E2E_BUILD/ide/qrlide.exe") ;; *) E2E_IDE_AS_RESET="" ;; esac
   local where=(--build "$E2E_BUILD")
   [ -z "${E2E_WINE_BUILD:-}" ] || where=(--wine-dir "$E2E_WINE_BUILD/wine")
   LC_ALL=C.UTF-8 e2e_detached "$E2E_SOURCE/scripts/wine-run.sh" "${where[@]}" --timeout "${E2E_RUN_TIMEOUT:-300}" -- "$@"
@@ -123,6 +139,8 @@ e2e_start() {
   local program="$1"
   shift
   case "$program" in /*) program="$(e2e_win_path "$program")" ;; esac
+  # Started in the background, where e2e_wine's note would be lost.
+  E2E_IDE_AS_RESET=""
   e2e_wine "$E2E_BUILD/tools/qrllaunch.exe" "$program" "$@" >"$E2E_SHOTS/program.log" 2>&1 &
   E2E_PID=$!
   e2e_log "started $(basename "${program//\\//}") $*"
@@ -164,82 +182,98 @@ e2e_stop() {
   E2E_PID=""
 }
 
-# The driver runs as one session for the whole test ("qrldrive serve", in
-# the prefix programs run in): each step is a line written to it and a reply
-# read back, instead of a Wine process started per step. Started by e2e_init,
-# and again when it has ended (every process of the prefix ended) or the
-# prefix changed (E2E_WINE_BUILD).
-E2E_DRV_PID=""
-E2E_DRV_IN=""
-E2E_DRV_OUT=""
-E2E_DRV_PREFIX=""
-E2E_DRV_SEQ=0
+# The driver and the substitute IDE's tool each run as one session for the
+# whole test ("qrldrive serve", "qrlide serve", in the prefix programs run
+# in): each step is a line written to it and a reply read back, instead of a
+# Wine process started per step. A session, DRV or IDE, lives in the
+# variables E2E_<SESSION>_PID, _IN, _OUT (its pipes) and _PREFIX. The
+# driver's is started by e2e_init, the IDE's by its first command; each again
+# when it has ended (every process of the prefix ended) or the prefix changed
+# (E2E_WINE_BUILD).
+E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX=""
+E2E_IDE_PID="" E2E_IDE_IN="" E2E_IDE_OUT="" E2E_IDE_PREFIX=""
+E2E_SESSION_SEQ=0
 
-e2e_session_end() {
-  [ -z "$E2E_DRV_IN" ] || exec {E2E_DRV_IN}>&-
-  [ -z "$E2E_DRV_OUT" ] || exec {E2E_DRV_OUT}<&-
-  # Its input closed, the driver ends by itself (no other process holds the
+_e2e_session_end() {
+  local s="$1" pid in out
+  pid="$(eval echo "\$E2E_${s}_PID")"
+  in="$(eval echo "\$E2E_${s}_IN")"
+  out="$(eval echo "\$E2E_${s}_OUT")"
+  [ -z "$in" ] || eval "exec {E2E_${s}_IN}>&-"
+  [ -z "$out" ] || eval "exec {E2E_${s}_OUT}<&-"
+  # Its input closed, the session ends by itself (no other process holds the
   # pipe: see e2e_detached).
-  if [ -n "$E2E_DRV_PID" ]; then
+  if [ -n "$pid" ]; then
     local waited=0
-    while kill -0 "$E2E_DRV_PID" 2>/dev/null && [ "$waited" -lt 100 ]; do
+    while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
       sleep 0.1
       waited=$((waited + 1))
     done
-    if kill -0 "$E2E_DRV_PID" 2>/dev/null; then
-      echo "e2e $E2E_NAME: the driver did not end with its input; ending it" >&2
-      kill "$E2E_DRV_PID" 2>/dev/null
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "e2e $E2E_NAME: the $s session did not end with its input; ending it" >&2
+      kill "$pid" 2>/dev/null
     fi
-    wait "$E2E_DRV_PID" 2>/dev/null
+    wait "$pid" 2>/dev/null
   fi
-  E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX=""
+  eval "E2E_${s}_PID='' E2E_${s}_IN='' E2E_${s}_OUT='' E2E_${s}_PREFIX=''"
 }
+e2e_session_end() { _e2e_session_end DRV; }
 
-# e2e_detached COMMAND...: runs a command without the driver session's pipes.
-# Every other program of the test starts so: one that inherited them (a
-# program left running, a Wine server it started) would keep the session's
-# input open after the test closed it.
+# e2e_detached COMMAND...: runs a command without the sessions' pipes. Every
+# other program of the test starts so: one that inherited them (a program
+# left running, a Wine server it started, the other session) would keep a
+# session's input open after the test closed it.
 e2e_detached() {
-  if [ -n "$E2E_DRV_IN" ]; then
-    "$@" {E2E_DRV_IN}>&- {E2E_DRV_OUT}<&-
-  else
-    "$@"
+  local close="" s
+  for s in DRV IDE; do
+    [ -z "$(eval echo "\$E2E_${s}_IN")" ] || close+=" {E2E_${s}_IN}>&- {E2E_${s}_OUT}<&-"
+  done
+  eval "\"\$@\"$close"
+}
+
+# _e2e_session_start SESSION: the session's program started, its pipes open.
+_e2e_session_start() {
+  local s="$1" program
+  _e2e_session_end "$s"
+  case "$s" in DRV) program="$E2E_DRIVER" ;; IDE) program="$E2E_BUILD/ide/qrlide.exe" ;; esac
+  local fifo="$E2E_SHOTS/session-$s-$BASHPID"
+  rm -f "$fifo.in" "$fifo.out"
+  mkfifo "$fifo.in" "$fifo.out" || e2e_fail "cannot make the $s session's pipes in $E2E_SHOTS"
+  E2E_RUN_TIMEOUT=7200 e2e_wine "$program" serve <"$fifo.in" >"$fifo.out" 2>>"$E2E_SHOTS/session-$s.log" &
+  eval "E2E_${s}_PID=\$!"
+  # The same order as the program's side opens them: no side waits for ever.
+  eval "exec {E2E_${s}_IN}>\"\$fifo.in\" {E2E_${s}_OUT}<\"\$fifo.out\""
+  rm -f "$fifo.in" "$fifo.out"
+  eval "E2E_${s}_PREFIX=\"\$(e2e_prefix)\""
+}
+e2e_session_start() { _e2e_session_start DRV; }
+
+_e2e_session_ready() {
+  local s="$1" pid
+  pid="$(eval echo "\$E2E_${s}_PID")"
+  if [ -z "$pid" ] || ! kill -0 "$pid" 2>/dev/null || [ "$(eval echo "\$E2E_${s}_PREFIX")" != "$(e2e_prefix)" ]; then
+    _e2e_session_start "$s"
   fi
 }
 
-e2e_session_start() {
-  e2e_session_end
-  local fifo="$E2E_SHOTS/driver-$BASHPID"
-  rm -f "$fifo.in" "$fifo.out"
-  mkfifo "$fifo.in" "$fifo.out" || e2e_fail "cannot make the driver's pipes in $E2E_SHOTS"
-  E2E_RUN_TIMEOUT=7200 e2e_wine "$E2E_DRIVER" serve <"$fifo.in" >"$fifo.out" 2>>"$E2E_SHOTS/driver.log" &
-  E2E_DRV_PID=$!
-  # The same order as the driver's side opens them: no side waits for ever.
-  exec {E2E_DRV_IN}>"$fifo.in" {E2E_DRV_OUT}<"$fifo.out"
-  rm -f "$fifo.in" "$fifo.out"
-  E2E_DRV_PREFIX="$(e2e_prefix)"
-}
-
-e2e_session_ready() {
-  if [ -z "$E2E_DRV_PID" ] || ! kill -0 "$E2E_DRV_PID" 2>/dev/null || [ "$E2E_DRV_PREFIX" != "$(e2e_prefix)" ]; then
-    e2e_session_start
-  fi
-}
-
-# _e2e_request LINE: sends one command line (words as on the command line,
-# "quoted" when they hold blanks) and prints its reply; the command's exit
-# code is returned (0 done, 1 not met, 2 usage, 3 the driver failed). The
-# whole reply is read before any of it is printed, so that a reader that
-# stops early (grep -q) cannot leave part of it for the next step.
-_e2e_request() {
-  e2e_session_ready
-  E2E_DRV_SEQ=$((E2E_DRV_SEQ + 1))
-  local id="$BASHPID.$E2E_DRV_SEQ" reply code="" out=() err=()
-  # In a subshell, so that a driver that has just ended cannot end the test
+# _e2e_session_request SESSION LINE: sends one command line (words as on the
+# command line, "quoted" when they hold blanks) and prints its reply; the
+# command's exit code is returned (the driver's: 0 done, 1 not met, 2 usage,
+# 3 the driver failed). The whole reply is read before any of it is printed,
+# so that a reader that stops early (grep -q) cannot leave part of it for
+# the next step.
+_e2e_session_request() {
+  local s="$1"
+  _e2e_session_ready "$s"
+  E2E_SESSION_SEQ=$((E2E_SESSION_SEQ + 1))
+  local id="$BASHPID.$E2E_SESSION_SEQ" reply code="" out=() err=() in out_fd
+  in="$(eval echo "\$E2E_${s}_IN")"
+  out_fd="$(eval echo "\$E2E_${s}_OUT")"
+  # In a subshell, so that a session that has just ended cannot end the test
   # with SIGPIPE.
-  (trap '' PIPE; printf '\x1d%s %s\n' "$id" "$1" >&"$E2E_DRV_IN") 2>/dev/null ||
-    e2e_fail "the driver session has ended; step: $1"
-  while IFS= read -r -t "${E2E_DRV_REPLY_LIMIT:-900}" reply <&"$E2E_DRV_OUT"; do
+  (trap '' PIPE; printf '\x1d%s %s\n' "$id" "$2" >&"$in") 2>/dev/null ||
+    e2e_fail "the $s session has ended; step: $2"
+  while IFS= read -r -t "${E2E_DRV_REPLY_LIMIT:-900}" reply <&"$out_fd"; do
     case "$reply" in
     $'\x1e'*)
       reply="${reply:1}"
@@ -251,19 +285,23 @@ _e2e_request() {
     *) out+=("$reply") ;;
     esac
   done
-  [ -n "$code" ] || e2e_fail "the driver session did not answer: $1"
+  [ -n "$code" ] || e2e_fail "the $s session did not answer: $2"
   [ ${#err[@]} -eq 0 ] || printf '%s\n' "${err[@]}" >&2
   [ ${#out[@]} -eq 0 ] || printf '%s\n' "${out[@]}"
   return "$code"
 }
+_e2e_request() { _e2e_session_request DRV "$1"; }
+
+# _e2e_words WORD...: the words as one command line, each "quoted".
+_e2e_words() {
+  local line="" word
+  for word in "$@"; do line+=" \"${word//\"/\"\"}\""; done
+  printf '%s' "$line"
+}
 
 # The driver itself: e2e_drive [OPTIONS] COMMAND [ARGS]; its exit code is
 # returned (0 done, 1 not met, 2 usage).
-e2e_drive() {
-  local line="" word
-  for word in "$@"; do line+=" \"${word//\"/\"\"}\""; done
-  _e2e_request "$line"
-}
+e2e_drive() { _e2e_request "$(_e2e_words "$@")"; }
 
 # e2e_steps <<EOF ... EOF: driver commands from standard input, one per line
 # (words as on the command line, "quoted" when they hold blanks; each names

@@ -2,6 +2,7 @@
 // person, for the end-to-end tests. See UsageText for the commands.
 #include "commands.h"
 #include "output.h"
+#include "session/session.h"
 
 #include <windows.h>
 
@@ -15,38 +16,6 @@
 using namespace qrldrive;
 
 namespace {
-
-// Splits a script line into words; "double quotes" keep blanks, and "" inside
-// quotes is one quote. A line whose first word starts with '#' is a comment
-// ("#100" further on is a control id).
-bool SplitLine(const std::wstring& line, std::vector<std::wstring>* words) {
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-    if (i >= line.size() || (words->empty() && line[i] == L'#')) break;
-    std::wstring word;
-    if (line[i] == L'"') {
-      ++i;
-      for (;;) {
-        if (i >= line.size()) return false;
-        if (line[i] == L'"') {
-          if (i + 1 < line.size() && line[i + 1] == L'"') {
-            word += L'"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        word += line[i++];
-      }
-    } else {
-      while (i < line.size() && line[i] != L' ' && line[i] != L'\t') word += line[i++];
-    }
-    words->push_back(word);
-  }
-  return true;
-}
 
 std::string ReadAll(const std::wstring& path) {
   if (path == L"-") {
@@ -76,7 +45,7 @@ int RunScript(const std::wstring& path, const Options& defaults) {
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
     std::vector<std::wstring> words;
-    if (!SplitLine(FromUtf8(raw), &words)) {
+    if (!qrl::session::SplitLine(FromUtf8(raw), &words)) {
       PrintError(L"line " + std::to_wstring(number) + L": unclosed quote");
       return kUsage;
     }
@@ -90,54 +59,17 @@ int RunScript(const std::wstring& path, const Options& defaults) {
   return kOk;
 }
 
-// One line from standard input, without its line end; false at its end.
-bool ReadLine(std::string* pending, std::string* line) {
-  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  for (;;) {
-    const size_t lf = pending->find('\n');
-    if (lf != std::string::npos) {
-      *line = pending->substr(0, lf);
-      pending->erase(0, lf + 1);
-      if (!line->empty() && line->back() == '\r') line->pop_back();
-      return true;
-    }
-    char buf[4096];
-    DWORD got = 0;
-    if (!ReadFile(in, buf, sizeof(buf), &got, nullptr) || got == 0) {
-      if (pending->empty()) return false;
-      *line = *pending;
-      pending->clear();
-      return true;
-    }
-    pending->append(buf, got);
-  }
-}
-
 // A session: commands read one line at a time until standard input ends,
 // each answered by its output and an end line with its exit code. One
 // driver process then serves a whole test, instead of one per step.
 int Serve(const Options& defaults) {
   SetSessionOutput(true);
-  std::string pending, raw;
-  while (ReadLine(&pending, &raw)) {
-    // "<0x1D>ID line": the end line carries the ID back, so that the other
-    // side can pass over a reply that a step it gave up on left behind.
-    std::string id;
-    if (!raw.empty() && raw[0] == kIdMark) {
-      const size_t space = raw.find(' ');
-      id = raw.substr(1, space == std::string::npos ? std::string::npos : space - 1);
-      raw = space == std::string::npos ? std::string() : raw.substr(space + 1);
-    }
-    std::vector<std::wstring> words;
-    int code = kOk;
-    if (!SplitLine(FromUtf8(raw), &words)) {
-      PrintError(L"unclosed quote: " + FromUtf8(raw));
-      code = kUsage;
-    } else if (!words.empty()) {
-      code = RunCommand(words, defaults);
-    }
-    PrintEnd(code, id);
-  }
+  qrl::session::Serve([&](const std::vector<std::wstring>& words) { return RunCommand(words, defaults); },
+                      [](const std::wstring& line) {
+                        PrintError(L"unclosed quote: " + line);
+                        return kUsage;
+                      },
+                      PrintEnd);
   return kOk;
 }
 

@@ -48,7 +48,7 @@ void PrintError(std::wstring_view text) {
 void SetSessionOutput(bool on) { g_session = on; }
 
 void PrintEnd(int code, const std::string& id) {
-  WriteAll(STD_OUTPUT_HANDLE, std::string(1, kEndMark) + std::to_string(code) + (id.empty() ? "" : " " + id) + "\n");
+  WriteAll(STD_OUTPUT_HANDLE, qrl::session::EndLine(code, id));
 }
 
 }  // namespace qrldrive

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "session/session.h"
+
 namespace qrldrive {
 
 std::string ToUtf8(std::wstring_view text);
@@ -17,9 +19,7 @@ void PrintError(std::wstring_view text);  // stderr, prefixed "qrldrive: "
 // order: a message line starts with kMessageMark and the end of each
 // command's reply is a line of kEndMark and its exit code, so that the
 // other side can tell them from the command's own lines.
-constexpr char kMessageMark = '\x1f';
-constexpr char kEndMark = '\x1e';
-constexpr char kIdMark = '\x1d';
+constexpr char kMessageMark = qrl::session::kMessageMark;
 void SetSessionOutput(bool on);
 void PrintEnd(int code, const std::string& id);  // kEndMark, the code, and " ID" when given
 

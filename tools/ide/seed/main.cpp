@@ -17,7 +17,13 @@
 //   qrlide clear --version N
 //   qrlide reset               (every version cleared, the shared values as the
 //                               prefix had them before its first reset)
+//   qrlide serve               (the commands above from standard input, one a
+//                               line, each answered as qrldrive's session
+//                               answers: one process for a whole test)
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <map>
@@ -31,6 +37,7 @@
 #include "core/registration.h"
 #include "core/win64_platform.h"
 #include "seed/ide_registry.h"
+#include "session/session.h"
 
 namespace {
 
@@ -62,6 +69,9 @@ std::wstring SavedName(const SharedValue& v) {
   return std::wstring(v.rootName) + L"|" + v.key + L"|" + v.name;
 }
 
+// In a session everything goes to standard output, messages marked.
+bool g_session = false;
+
 void Print(const std::wstring& text) {
   const std::string bytes = TextToUtf8(text + L"\n");
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -69,6 +79,11 @@ void Print(const std::wstring& text) {
 
 void Error(const std::wstring& text) {
   const std::string bytes = TextToUtf8(L"qrlide: " + text + L"\n");
+  if (g_session) {
+    std::fputc(session::kMessageMark, stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return;
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
@@ -291,21 +306,20 @@ int Reset() {
 }
 
 int Usage() {
-  Error(L"usage: qrlide seed|set|dump|export|entry|clear --version N [options] | qrlide reset");
+  Error(L"usage: qrlide seed|set|dump|export|entry|clear --version N [options] | qrlide reset | qrlide serve");
   return 2;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return Usage();
-  const std::wstring command = argv[1];
-  if (command == L"reset") return argc == 2 ? Reset() : Usage();
+// One command, its words after the program's name.
+int RunCommand(const std::vector<std::wstring>& args) {
+  if (args.empty()) return Usage();
+  const std::wstring& command = args[0];
+  if (command == L"reset") return args.size() == 1 ? Reset() : Usage();
   std::map<std::wstring, std::wstring> opts;
-  for (int i = 2; i < argc; ++i) {
-    const std::wstring name = argv[i];
-    if (name.rfind(L"--", 0) != 0 || i + 1 >= argc) return Usage();
-    opts[name] = argv[++i];
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::wstring& name = args[i];
+    if (name.rfind(L"--", 0) != 0 || i + 1 >= args.size()) return Usage();
+    opts[name] = args[++i];
   }
   int version = 0;
   try {
@@ -324,4 +338,29 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"entry") return Entry(version);
   if (command == L"clear") return Clear(version);
   return Usage();
+}
+
+int Serve() {
+  g_session = true;
+  // Line ends as written: the other side reads LF lines.
+  _setmode(_fileno(stdout), _O_BINARY);
+  session::Serve(RunCommand,
+                 [](const std::wstring& line) {
+                   Error(L"unclosed quote: " + line);
+                   return 2;
+                 },
+                 [](int code, const std::string& id) {
+                   const std::string end = session::EndLine(code, id);
+                   std::fwrite(end.data(), 1, end.size(), stdout);
+                   std::fflush(stdout);
+                 });
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::vector<std::wstring> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == L"serve") return Serve();
+  return RunCommand(args);
 }
