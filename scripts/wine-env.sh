@@ -36,18 +36,23 @@ start_xvfb() {
   return 1
 }
 
-# start_slot SLOT: its display, its prefix (slot 0's is made by Wine, the
-# others are copies of it: a few seconds instead of half a minute each) and
-# a live server with nothing running.
-start_slot() {
-  local slot="$1" dir
-  dir="$(qrl_wine_dir "$build" "$slot")"
+# start_display SLOT: the slot's folder and its display.
+start_display() {
+  local dir
+  dir="$(qrl_wine_dir "$build" "$1")"
   mkdir -p "$dir"
   if [ -z "${QRL_USE_DISPLAY:-}" ]; then
     start_xvfb "$dir" || return 1
   else
     echo "$DISPLAY" > "$dir/display"
   fi
+}
+
+# start_slot SLOT: with its display started, its prefix (slot 0's is made
+# by Wine, the others are copies of it: a few seconds instead of half a
+# minute each) and a live server with nothing running.
+start_slot() {
+  local slot="$1"
   qrl_wine_setup_env "$build" "$slot"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     if [ "$slot" = 0 ]; then
@@ -112,8 +117,19 @@ stop_slot() {
 
 case "$cmd" in
   start)
-    # Slot 0 first: the others are copied from its prefix.
-    for slot in $(seq 0 $((slots - 1))); do start_slot "$slot" || exit 1; done
+    # Slot 0 first: the others are copied from its prefix. Their displays
+    # one after the other (each takes the first free number), then their Wine
+    # sides side by side: each mostly waits for its server and programs.
+    { start_display 0 && start_slot 0; } || exit 1
+    pids=()
+    for slot in $(seq 1 $((slots - 1))); do start_display "$slot" || exit 1; done
+    for slot in $(seq 1 $((slots - 1))); do
+      start_slot "$slot" &
+      pids+=($!)
+    done
+    status=0
+    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+    exit $status
     ;;
   stop)
     for slot in $(seq 0 $((slots - 1))); do stop_slot "$slot"; done
