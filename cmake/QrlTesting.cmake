@@ -12,9 +12,9 @@ set(QRL_WINE_SLOTS 4 CACHE STRING "Wine environments the Windows tests run in at
 # qrl_gtest(NAME SOURCES... [LIBS libs...] [TIMEOUT seconds] [LABELS labels...]
 #           [SHARDS n])
 # Host executables take the label host, Windows ones win, unless LABELS says.
-# A Windows program with SHARDS runs as n ctest tests NAME_1ofn ... NAME_nofn,
-# each a share of its cases (GoogleTest's sharding), side by side in their
-# slots; each writes its own results NAME_kofn.xml.
+# A program with SHARDS runs as n ctest tests NAME_1ofn ... NAME_nofn, each a
+# share of its cases (GoogleTest's sharding), side by side (the Windows ones
+# in their slots); each writes its own results NAME_kofn.xml.
 function(qrl_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -28,7 +28,6 @@ function(qrl_gtest name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main gtest)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  set(xml "--gtest_output=xml:${QRL_TEST_RESULTS}/${name}.xml")
   if(QRL_WINDOWS)
     if(NOT ARG_LABELS)
       set(ARG_LABELS win)
@@ -63,10 +62,25 @@ function(qrl_gtest name)
     if(NOT ARG_LABELS)
       set(ARG_LABELS host)
     endif()
-    add_test(NAME ${name} COMMAND $<TARGET_FILE:${name}> ${xml})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-      WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-    set(tests ${name})
+    if(NOT ARG_SHARDS)
+      set(ARG_SHARDS 1)
+    endif()
+    set(tests)
+    foreach(k RANGE 1 ${ARG_SHARDS})
+      set(test ${name})
+      if(ARG_SHARDS GREATER 1)
+        set(test ${name}_${k}of${ARG_SHARDS})
+      endif()
+      add_test(NAME ${test} COMMAND $<TARGET_FILE:${name}> "--gtest_output=xml:${QRL_TEST_RESULTS}/${test}.xml")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+      if(ARG_SHARDS GREATER 1)
+        math(EXPR index "${k} - 1")
+        set_tests_properties(${test} PROPERTIES
+          ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      endif()
+      list(APPEND tests ${test})
+    endforeach()
   endif()
   set_tests_properties(${tests} PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
