@@ -116,7 +116,9 @@ TEST_F(MsgDlgRunTest, TimedBoxCountsDownAndFreesItself) {
     ::GetWindowTextW(w, title, 32);
     return std::wstring(title);
   };
-  EXPECT_TRUE(PumpUntil([&] { return titleOf(second) == L"A-B2s"; }, 500)) << "got " << titleOf(second).size();
+  // The second box counts from its own start, later than the first's by
+  // however long that took: its first tick is awaited as long as any other.
+  EXPECT_TRUE(PumpUntil([&] { return titleOf(second) == L"A-B2s"; }, 2500)) << "got " << titleOf(second).size();
 
   ASSERT_TRUE(PumpUntil([&] { return box.Caption() == L"Informação - 1s"; }, 2500));
   EXPECT_TRUE(dlg->TimerMsg());
