@@ -283,8 +283,8 @@ ui::Form* TQzMsgDlg::CreateDialogForm() {
   RECT work{};
   if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) work = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), 0};
   const int frame = form->Width() - form->ClientWidth();
-  const int room = (work.right - work.left) * 3 / 4;  // as wide as a box reads well
-  const int fitting = TextWidthWithin(m, room - frame, form->Scaled(200));
+  const int room = MessageBoxClientRoom(work.right - work.left, frame);
+  const int fitting = TextWidthWithin(m, room, form->Scaled(200));
   if (fitting < m.textWidth) {
     text->SetWordWrap(true);
     m.textWidth = fitting;

@@ -130,6 +130,10 @@ int TextWidthWithin(const MessageBoxMetrics& m, int maxClientWidth, int minTextW
   return std::max(m.textWidth - excess, std::min(minTextWidth, m.textWidth));
 }
 
+int MessageBoxClientRoom(int workAreaWidth, int frameWidth) {
+  return workAreaWidth * 3 / 4 - frameWidth;
+}
+
 std::wstring AsBoxText(std::wstring value) {
   for (wchar_t& c : value) {
     if (c == L'|') c = L'\u00A6';       // broken bar

@@ -88,6 +88,11 @@ MessageBoxLayout LayoutMessageBox(const MessageBoxMetrics& m);
 // width less the excess (the text then wraps), never below `minTextWidth`.
 int TextWidthWithin(const MessageBoxMetrics& m, int maxClientWidth, int minTextWidth);
 
+// The client width a message box may take on a screen whose work area is
+// `workAreaWidth` wide when its frame takes `frameWidth`: three quarters of
+// the work area, as wide as a box reads well, less the frame.
+int MessageBoxClientRoom(int workAreaWidth, int frameWidth);
+
 // A value from outside (a path, a switch, a name) shown in a message as it
 // is: the line separator "|" and the "<" that starts a style tag are replaced
 // by look-alikes, so that the value neither breaks the line nor styles text.

@@ -153,6 +153,14 @@ TEST(MessageBoxLayout, TextWidthWithinTheRoom) {
   }
 }
 
+// Three quarters of the work area, less the frame: a 1920-pixel screen at
+// 200 % (a frame of 16) and the smallest screen the setup supports.
+TEST(MessageBoxLayout, ClientRoomIsThreeQuartersOfTheWorkAreaLessTheFrame) {
+  EXPECT_EQ(MessageBoxClientRoom(1920, 16), 1424);
+  EXPECT_EQ(MessageBoxClientRoom(800, 8), 592);
+  EXPECT_EQ(MessageBoxClientRoom(1366, 0), 1024);  // rounded down
+}
+
 TEST(MessageBoxLayout, EdgeCases) {
   struct Case {
     const char* name;
