@@ -68,12 +68,13 @@ FolderListing ListFiles(const std::vector<WatchedFolder>& folders) {
 
 // Notes every file of the library's that the compiler made or changed in
 // the folders.
-void RecordCompilerOutput(const std::vector<WatchedFolder>& folders, const FolderListing& before) {
+void RecordCompilerOutput(const std::vector<WatchedFolder>& folders, const FolderListing& before,
+                          InstallRecorder& recorder) {
   for (const auto& [path, stamp] : ListFiles(folders)) {
     const auto old = before.find(path);
     if (old != before.end() && old->second == stamp) continue;
     const std::string digest = FileDigest(path);
-    if (!digest.empty()) Recorder().FileWritten(path, stamp.first, digest, old != before.end());
+    if (!digest.empty()) recorder.FileWritten(path, stamp.first, digest, old != before.end());
   }
 }
 
@@ -172,20 +173,21 @@ class EarlierPackage {
 
 // Runs the compilations (`run`) of a package and judges them by the package
 // they must produce (see CompilationSucceeded); what they wrote in the
-// folders is recorded. `delay` gets the pauses, when there is one.
+// folders is noted in `recorder`. `delay` gets the pauses, when there is one.
 bool RunJudged(const std::wstring& package, const std::vector<WatchedFolder>& folders,
-               const std::function<void()>& run, const std::function<void(int)>& delay) {
+               const std::function<void()>& run, const std::function<void(int)>& delay,
+               InstallRecorder& recorder) {
   // Listed before the earlier package is moved aside, and again once it is
   // settled, so that the record sees the package replaced, never its
   // temporary name.
-  const FolderListing filesBefore = Recorder().Recording() ? ListFiles(folders) : FolderListing();
+  const FolderListing filesBefore = recorder.Recording() ? ListFiles(folders) : FolderListing();
   EarlierPackage earlier(package);
   if (delay) delay(500);
   run();
   if (delay) delay(1500);
   const bool ok = CompilationSucceeded(earlier.Before(), FileStampOf(package));
   earlier.Settle(ok);
-  if (Recorder().Recording()) RecordCompilerOutput(folders, filesBefore);
+  if (recorder.Recording()) RecordCompilerOutput(folders, filesBefore, recorder);
   if (ok)
     ui::Log(L"Pacote compilado: " + package);
   else
@@ -207,7 +209,7 @@ bool CompileLibrary(const InstallChoice& choice, const OutputDirs& dirs,
         if (ui::FileExists(InInstallDir(choice, PackageSourceFile(choice.version, PackageKind::Design))))
           RunCompiler(choice, program, PackageKind::Design);
       },
-      delay);
+      delay, RecorderOr(choice.recorder));
 }
 
 std::wstring Win64CompilerLog(const InstallChoice& choice) {
@@ -226,7 +228,7 @@ bool CompileLibraryWin64(const InstallChoice& choice, const OutputDirs& dirs64) 
                         Compiler64CommandLine(program.path, program.hasShortForm, choice.version, dirs64, unitDir),
                         Win64CompilerLog(choice));
       },
-      nullptr);
+      nullptr, RecorderOr(choice.recorder));
   if (!ok)
     ui::LogError(L"Win64: a compilação para Win64 falhou; a saída do compilador está em \"" +
                  Win64CompilerLog(choice) + L"\". A biblioteca fica instalada só para Win32.");

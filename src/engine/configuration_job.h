@@ -10,6 +10,7 @@
 
 namespace qrl {
 
+class InstallRecorder;
 class TQzRegManager;
 
 // The configuration stage's registry managers: every read and write of the
@@ -34,6 +35,8 @@ struct InstallChoice {
   // Whether component i is checked in the list the user saw (mapped back by
   // name by the caller).
   std::function<bool(int)> isChecked;
+  // Where the stage's changes are noted (see RecorderOr); none: nowhere.
+  InstallRecorder* recorder = nullptr;
 };
 
 // An error that ends the stage with its unknown-error message. It keeps what

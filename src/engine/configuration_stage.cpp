@@ -3,6 +3,7 @@
 #include "core/config_format.h"
 #include "core/ide_versions.h"
 #include "core/package_source.h"
+#include "engine/install_recorder.h"
 #include "engine/stage_files.h"
 #include "ui/file_io.h"
 #include "ui/log_file.h"
@@ -34,7 +35,7 @@ bool WriteRuntimePackage(const InstallChoice& choice) {
   const TextLines rewritten = ComposeRuntimePackage(lines, choice.version, choice.unitFiles,
                                                     CheckedFlags(choice), choice.hasSources);
   if (rewritten.empty()) return NotAPackage(path);
-  SaveLines(path, rewritten);
+  SaveLines(path, rewritten, RecorderOr(choice.recorder));
   return true;
 }
 
@@ -45,7 +46,7 @@ bool WriteDesignPackage(const InstallChoice& choice) {
   const auto exists = [&](const std::wstring& name) { return ui::FileExists(InInstallDir(choice, name)); };
   const TextLines rewritten = ComposeDesignPackage(lines, choice.version, exists);
   if (rewritten.empty()) return NotAPackage(path);
-  SaveLines(path, rewritten);
+  SaveLines(path, rewritten, RecorderOr(choice.recorder));
   return true;
 }
 
@@ -59,10 +60,11 @@ void FillCompilerConfigs(const InstallChoice& choice, const OutputDirs& dirs) {
       {DesignPackageName(choice.version) + L".cfg",
        DesignConfigArguments(dirs.dplOutputDir, dirs.dcpOutputDir)},
   };
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
   for (const auto& config : configs) {
     const std::wstring path = InInstallDir(choice, config.file);
     if (!ui::FileExists(path)) continue;
-    SaveLines(path, FormatConfigLines(ReadTextLines(ReadBytes(path)), config.args));
+    SaveLines(path, FormatConfigLines(ReadTextLines(ReadBytes(path)), config.args), recorder);
   }
 }
 

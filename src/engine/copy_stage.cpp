@@ -77,7 +77,7 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
-  InstallRecorder& recorder = Recorder();
+  InstallRecorder& recorder = RecorderOr(job.recorder);
   const bool recording = recorder.Recording();
   const bool existed = recording && FileSizeOf(target).has_value();
   Sha256 digest;
@@ -122,19 +122,19 @@ void MakeFoldersWithAccess(const std::vector<std::wstring>& folders) {
 }
 
 // The destination folder made with its parents, the folders it took noted
-// in the record. A folder that existed keeps its access list.
-void MakeDestination(const std::wstring& dest) {
+// in `recorder`. A folder that existed keeps its access list.
+void MakeDestination(const std::wstring& dest, InstallRecorder& recorder) {
   const std::vector<std::wstring> made = MissingFolders(dest);
   MakeFoldersWithAccess(made);
   ui::CreateFolderTree(dest);
-  Recorder().FoldersMade(made);
+  recorder.FoldersMade(made);
 }
 
 // Every file of the archive whose name matches the mask, in the archive's
 // order, copied straight into destDir. False at the first that fails.
 bool CopyArchiveByMask(const CopyJob& job, const UnitNameIndex& units, PackageReader& archive,
                        const std::wstring& destDir, const std::wstring& mask) {
-  MakeDestination(WithSlash(destDir));
+  MakeDestination(WithSlash(destDir), RecorderOr(job.recorder));
   for (const ArchiveEntry& entry : archive.Entries()) {
     if (!MatchesFileMask(entry.name, mask)) continue;
     const FileCopy copy = [&archive, &entry](const std::wstring& target, Sha256* digest) {
@@ -157,7 +157,7 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   const std::wstring source = WithSlash(sourceDir);
   const std::wstring dest = WithSlash(destDir);
   ui::CreateFolderTree(source);
-  MakeDestination(dest);
+  MakeDestination(dest, RecorderOr(job.recorder));
 
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));

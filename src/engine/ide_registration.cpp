@@ -7,6 +7,7 @@
 #include "core/text_functions.h"
 #include "core/user_path.h"
 #include "core/win64_platform.h"
+#include "engine/install_recorder.h"
 #include "engine/machine_state.h"
 #include "engine/recorded_registry.h"
 #include "engine/stage_environment.h"
@@ -17,40 +18,45 @@
 namespace qrl {
 
 bool RegisterWin64(const InstallChoice& choice, const StageRegistry& registry) {
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
   TQzRegManager& reg = registry.RegMan;
   UseIdeKey(reg, choice.version);
-  KeysMadeWatch watch({{RegistryRoot::CurrentUser, IdeKeyPath(choice.version) + L"\\" + kWin64LibrarySubkey}});
+  KeysMadeWatch watch(recorder,
+                      {{RegistryRoot::CurrentUser, IdeKeyPath(choice.version) + L"\\" + kWin64LibrarySubkey}});
   const std::wstring entry =
       LibraryEntry(choice.version, Win64UnitFolder(choice.installDir), choice.ideRootDir);
   const std::wstring name = SearchPathNames(choice.version);
   const auto merged = MergeSearchPath(reg.ReadString(kWin64LibrarySubkey, name, L""), entry);
-  return !merged || WriteValue(reg, kWin64LibrarySubkey, name, *merged, ValueKind::List);
+  return !merged || WriteValue(recorder, reg, kWin64LibrarySubkey, name, *merged, ValueKind::List);
 }
 
 bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
                    const StageRegistry& registry) {
   const int v = choice.version;
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
   TQzRegManager& reg = registry.RegMan;
   UseIdeKey(reg, v);
   const std::wstring ideKey = IdeKeyPath(v);
-  KeysMadeWatch watch({{RegistryRoot::CurrentUser, ideKey + L"\\" + kKnownPackagesSubkey},
-                       {RegistryRoot::CurrentUser, ideKey + L"\\" + kPaletteSubkey},
-                       {RegistryRoot::LocalMachine, ideKey}});
+  KeysMadeWatch watch(recorder, {{RegistryRoot::CurrentUser, ideKey + L"\\" + kKnownPackagesSubkey},
+                                 {RegistryRoot::CurrentUser, ideKey + L"\\" + kPaletteSubkey},
+                                 {RegistryRoot::LocalMachine, ideKey}});
   for (const std::wstring& subkey : SearchPathKeys(v)) watch.Add({{RegistryRoot::CurrentUser, ideKey + L"\\" + subkey}});
 
   // A value that cannot be stored ends the registration there: the IDE
   // would otherwise load a library registered only in part.
   const std::wstring runtime = RuntimePackagePath(v, dirs.dplOutputDir, choice.installDir);
-  if (ui::FileExists(runtime) && !WriteValue(reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription))
+  if (ui::FileExists(runtime) &&
+      !WriteValue(recorder, reg, kKnownPackagesSubkey, runtime, kRuntimePackageDescription))
     return false;
   const std::wstring design = DesignPackagePath(v, runtime);
-  if (ui::FileExists(design) && !WriteValue(reg, kKnownPackagesSubkey, design, kDesignPackageDescription))
+  if (ui::FileExists(design) &&
+      !WriteValue(recorder, reg, kKnownPackagesSubkey, design, kDesignPackageDescription))
     return false;
 
   const std::wstring entry = LibraryEntry(v, choice.installDir, choice.ideRootDir);
   for (const std::wstring& subkey : SearchPathKeys(v)) {
     const auto merged = MergeSearchPath(reg.ReadString(subkey, SearchPathNames(v), L""), entry);
-    if (merged && !WriteValue(reg, subkey, SearchPathNames(v), *merged, ValueKind::List)) return false;
+    if (merged && !WriteValue(recorder, reg, subkey, SearchPathNames(v), *merged, ValueKind::List)) return false;
   }
 
   std::vector<PaletteComponent> components;
@@ -66,7 +72,7 @@ bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
     const std::wstring name = PaletteValueName(suffix);
     const std::wstring value =
         BuildPaletteValue(reg.ReadString(kPaletteSubkey, name, L""), suffix, v, components);
-    if (!value.empty() && !WriteValue(reg, kPaletteSubkey, name, value, ValueKind::List)) return false;
+    if (!value.empty() && !WriteValue(recorder, reg, kPaletteSubkey, name, value, ValueKind::List)) return false;
   }
 
   // The wizard keeps this folder on the next run. A standard user may not
@@ -77,13 +83,13 @@ bool RegisterInIde(const InstallChoice& choice, const OutputDirs& dirs,
   reg.SetKey(IdeKeyPath(v));
   bool recorded = false;
   try {
-    recorded = WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+    recorded = WriteValue(recorder, reg, L"", kPathQrlValue, choice.installDir);
   } catch (const ui::RegistryError& error) {
     ui::LogError(L"Registro: PathQRL recusado em HKEY_LOCAL_MACHINE: " + Utf8ToText(error.what()));
   }
   if (recorded) return true;
   UseIdeKey(reg, v);
-  return WriteValue(reg, L"", kPathQrlValue, choice.installDir);
+  return WriteValue(recorder, reg, L"", kPathQrlValue, choice.installDir);
 }
 
 PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDirs& dirs,
@@ -91,6 +97,7 @@ PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
   // Where the compiled packages are: the output folder, or the installation
   // folder for the versions that have none.
   const std::wstring folder = dirs.dplOutputDir.empty() ? choice.installDir : dirs.dplOutputDir;
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
   TQzRegManager& user = registry.RegManEnv;
   user.SetRootKey(TQzRootKeys::HKeyCurrentUser);
   user.SetKey(kUserEnvironmentKey);
@@ -126,7 +133,7 @@ PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
   bool written = false;
   std::wstring cause;
   try {
-    written = WriteValue(user, L"", kPathValueName, plan.newValue.text, ValueKind::List,
+    written = WriteValue(recorder, user, L"", kPathValueName, plan.newValue.text, ValueKind::List,
                          plan.newValue.type == PathValueType::ExpandString);
   } catch (const ui::RegistryError& error) {
     cause = L" (erro " + WideDecimal(static_cast<int>(error.code())) + L")";

@@ -53,6 +53,11 @@ InstallRecorder& Recorder() {
   return recorder;
 }
 
+InstallRecorder& RecorderOr(InstallRecorder* recorder) {
+  static InstallRecorder idle;
+  return recorder ? *recorder : idle;
+}
+
 std::wstring EntryRecordDigest(const std::wstring& entryKey) {
   const auto data = ReadRegData(RegistryRoot::CurrentUser, EntryPath(entryKey), kRecordDigestValue);
   return data ? TextOf(*data).value_or(L"") : L"";

@@ -38,17 +38,18 @@ std::wstring ReadMacroSource(const OutputDirPlan& plan, const StageRegistry& reg
 }
 
 // Creates the folder with its missing parents, each noted as the setup's.
-void CreateRecordedFolder(const std::wstring& folder) {
-  const auto made = Recorder().Recording() ? MissingFolders(folder) : std::vector<std::wstring>();
+void CreateRecordedFolder(const std::wstring& folder, InstallRecorder& recorder) {
+  const auto made = recorder.Recording() ? MissingFolders(folder) : std::vector<std::wstring>();
   ui::CreateFolderTree(folder);
-  Recorder().FoldersMade(made);
+  recorder.FoldersMade(made);
 }
 
 OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& registry,
                              OutputDirRoutine routine) {
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
   if (plan.routine != routine || routine == OutputDirRoutine::None) return {};
-  KeysMadeWatch watch;
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
+  KeysMadeWatch watch(recorder);
   for (const std::wstring& subkey : plan.librarySubkeys)
     watch.Add({{RegistryRoot::CurrentUser, plan.ideKey + L"\\" + subkey}});
   const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
@@ -63,16 +64,17 @@ OutputDirs ReadOutputDirsFor(const InstallChoice& choice, const StageRegistry& r
   const OutputDirs dirs = CreateOutputDirs(
       ResolveOutputDirs(choice.version, PickLibraryValue(dpl), PickLibraryValue(dcp),
                         choice.ideRootDir, source, choice.installDir),
-      choice.installDir);
+      choice.installDir, recorder);
   ui::Log(L"Pastas de saída: pacotes \"" + dirs.dplOutputDir + L"\", símbolos \"" + dirs.dcpOutputDir + L"\".");
   return dirs;
 }
 
 }  // namespace
 
-OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir) {
+OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir, InstallRecorder& recorder) {
   dirs = EnsureOutputDirs(std::move(dirs), installDir);
-  for (const std::wstring* folder : {&dirs.dplOutputDir, &dirs.dcpOutputDir}) CreateRecordedFolder(*folder);
+  for (const std::wstring* folder : {&dirs.dplOutputDir, &dirs.dcpOutputDir})
+    CreateRecordedFolder(*folder, recorder);
   return dirs;
 }
 
@@ -84,7 +86,8 @@ std::optional<OutputDirs> ReadWin64OutputDirs(const InstallChoice& choice, const
     return std::nullopt;
   }
   const OutputDirPlan plan = OutputDirPlanFor(choice.version);
-  KeysMadeWatch watch({{RegistryRoot::CurrentUser, plan.ideKey + L"\\" + kWin64LibrarySubkey}});
+  InstallRecorder& recorder = RecorderOr(choice.recorder);
+  KeysMadeWatch watch(recorder, {{RegistryRoot::CurrentUser, plan.ideKey + L"\\" + kWin64LibrarySubkey}});
   const std::wstring source = ReadMacroSource(plan, registry, choice.version, watch);
   TQzRegManager& ide = registry.RegMan;
   UseIdeKey(ide, choice.version);
@@ -92,7 +95,7 @@ std::optional<OutputDirs> ReadWin64OutputDirs(const InstallChoice& choice, const
       ResolveWin64OutputDirs(choice.version, ide.ReadString(kWin64LibrarySubkey, kPackageDplOutput, L""),
                              ide.ReadString(kWin64LibrarySubkey, kPackageDcpOutput, L""), source);
   for (const std::wstring& folder : {dirs.dplOutputDir, dirs.dcpOutputDir, Win64UnitFolder(choice.installDir)})
-    CreateRecordedFolder(folder);
+    CreateRecordedFolder(folder, recorder);
   ui::Log(L"Pastas de saída Win64: pacotes \"" + dirs.dplOutputDir + L"\", símbolos \"" + dirs.dcpOutputDir +
           L"\", unidades \"" + Win64UnitFolder(choice.installDir) + L"\".");
   return dirs;

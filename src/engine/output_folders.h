@@ -20,8 +20,8 @@ OutputDirs ReadOutputDirsCodeGear(const InstallChoice& choice, const StageRegist
 OutputDirs ReadOutputDirsEmbarcadero(const InstallChoice& choice, const StageRegistry& registry);
 OutputDirs ReadOutputDirs(const InstallChoice& choice, const StageRegistry& registry);
 // Empty folders fall back to the installation folder; missing ones are
-// created with their parents.
-OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir);
+// created with their parents, each noted in `recorder`.
+OutputDirs CreateOutputDirs(OutputDirs dirs, const std::wstring& installDir, InstallRecorder& recorder);
 
 // XE2's Win64 platform, when the IDE's bin folder holds its compiler: the
 // package and symbol folders read from the IDE's Win64 library key (its

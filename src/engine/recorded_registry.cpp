@@ -22,14 +22,13 @@ std::wstring DescribeValue(TQzRegManager& reg, const std::wstring& subkey, const
 
 }  // namespace
 
-bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstring& name,
-                const std::wstring& value, ValueKind kind, bool expand) {
+bool WriteValue(InstallRecorder& recorder, TQzRegManager& reg, const std::wstring& subkey,
+                const std::wstring& name, const std::wstring& value, ValueKind kind, bool expand) {
   const std::wstring before = DescribeValue(reg, subkey, name);
   // The stage points its managers at these two roots only.
   const RegistryRoot root = RegistryRootOf(reg.GetRootKey()).value_or(RegistryRoot::CurrentUser);
   std::wstring key = reg.GetKeyPath(subkey);
   while (!key.empty() && key.front() == L'\\') key.erase(0, 1);
-  InstallRecorder& recorder = Recorder();
   const bool recording = recorder.Recording();
   const std::optional<RegData> old = recording ? ReadRegData(root, key, name) : std::nullopt;
   const std::vector<std::wstring> missing = recording ? MissingKeys(root, key) : std::vector<std::wstring>();
@@ -62,13 +61,13 @@ bool WriteValue(TQzRegManager& reg, const std::wstring& subkey, const std::wstri
 }
 
 void KeysMadeWatch::Add(std::initializer_list<std::pair<RegistryRoot, std::wstring>> keys) {
-  if (!Recorder().Recording()) return;
+  if (!recorder_.Recording()) return;
   for (const auto& [root, key] : keys)
     for (std::wstring& missing : MissingKeys(root, key)) missing_.emplace_back(root, std::move(missing));
 }
 
 KeysMadeWatch::~KeysMadeWatch() {
-  for (const auto& [root, key] : missing_) Recorder().KeysMade(root, {key});
+  for (const auto& [root, key] : missing_) recorder_.KeysMade(root, {key});
 }
 
 }  // namespace qrl

@@ -29,7 +29,7 @@ bool LoadPackageSource(const std::wstring& path, TextLines& lines) {
   return false;
 }
 
-void SaveLines(const std::wstring& path, const TextLines& lines) {
+void SaveLines(const std::wstring& path, const TextLines& lines, InstallRecorder& recorder) {
   // A folder that the code page cannot hold would be written as another one.
   for (const auto& line : lines) {
     bool lossless = true;
@@ -42,7 +42,7 @@ void SaveLines(const std::wstring& path, const TextLines& lines) {
   writer.Write(bytes.data(), bytes.size());
   if (!writer.Commit()) throw EngineError("cannot save", path, writer.error());
   ui::Log(L"Gravado: " + path);
-  if (Recorder().Recording()) Recorder().FileWritten(path, bytes.size(), Sha256Hex(bytes), existed);
+  if (recorder.Recording()) recorder.FileWritten(path, bytes.size(), Sha256Hex(bytes), existed);
 }
 
 }  // namespace qrl

@@ -9,6 +9,8 @@
 
 namespace qrl {
 
+class InstallRecorder;
+
 // The file's bytes; EngineError with the system's code when it cannot be read.
 std::string ReadBytes(const std::wstring& path);
 
@@ -17,9 +19,9 @@ std::string ReadBytes(const std::wstring& path);
 // has no line at all.
 bool LoadPackageSource(const std::wstring& path, TextLines& lines);
 
-// The lines written over the file (the old file stays whole on failure);
-// EngineError when a line does not fit the ANSI code page or the file
-// cannot be saved.
-void SaveLines(const std::wstring& path, const TextLines& lines);
+// The lines written over the file (the old file stays whole on failure) and
+// noted in `recorder`; EngineError when a line does not fit the ANSI code
+// page or the file cannot be saved.
+void SaveLines(const std::wstring& path, const TextLines& lines, InstallRecorder& recorder);
 
 }  // namespace qrl
