@@ -13,7 +13,6 @@
 #include "core/text_functions.h"
 #include "core/win64_platform.h"
 #include "engine/install_recorder.h"
-#include "engine/machine_state.h"
 #include "ui/file_io.h"
 #include "ui/handles.h"
 #include "ui/log_file.h"
@@ -73,7 +72,7 @@ void RecordCompilerOutput(const std::vector<WatchedFolder>& folders, const Folde
   for (const auto& [path, stamp] : ListFiles(folders)) {
     const auto old = before.find(path);
     if (old != before.end() && old->second == stamp) continue;
-    const std::string digest = FileDigest(path);
+    const std::string digest = ui::FileDigest(path);
     if (!digest.empty()) recorder.FileWritten(path, stamp.first, digest, old != before.end());
   }
 }
@@ -116,18 +115,6 @@ void RunCompiler(const InstallChoice& choice, const CompilerProgram& program, Pa
                   InInstallDir(choice, CompilerLogFile(choice.version, kind)));
 }
 
-}  // namespace
-
-FileStamp FileStampOf(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return kNoFile;
-  return static_cast<FileStamp>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                                data.ftLastWriteTime.dwLowDateTime);
-}
-
-namespace {
 
 // The earlier runtime package, moved aside for the compiler's run under a
 // name of the safe writer's kind in its own folder. When it cannot be moved
@@ -135,7 +122,7 @@ namespace {
 class EarlierPackage {
  public:
   explicit EarlierPackage(std::wstring package) : package_(std::move(package)) {
-    before_.stamp = FileStampOf(package_);
+    before_.stamp = ui::FileStampOf(package_);
     if (before_.stamp == kNoFile) return;
     const std::wstring folder = package_.substr(0, package_.find_last_of(L'\\') + 1);
     for (std::uint32_t attempt = 0; attempt < 16 && !before_.movedAside; ++attempt) {
@@ -185,7 +172,7 @@ bool RunJudged(const std::wstring& package, const std::vector<WatchedFolder>& fo
   if (delay) delay(500);
   run();
   if (delay) delay(1500);
-  const bool ok = CompilationSucceeded(earlier.Before(), FileStampOf(package));
+  const bool ok = CompilationSucceeded(earlier.Before(), ui::FileStampOf(package));
   earlier.Settle(ok);
   if (recorder.Recording()) RecordCompilerOutput(folders, filesBefore, recorder);
   if (ok)

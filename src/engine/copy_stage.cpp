@@ -13,7 +13,6 @@
 #include "core/text_functions.h"
 #include "core/unit_name_index.h"
 #include "engine/install_recorder.h"
-#include "engine/machine_state.h"
 #include "session/package_reader.h"
 #include "ui/file_io.h"
 #include "ui/folder_security.h"
@@ -79,11 +78,11 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
   InstallRecorder& recorder = RecorderOr(job.recorder);
   const bool recording = recorder.Recording();
-  const bool existed = recording && FileSizeOf(target).has_value();
+  const bool existed = recording && ui::FileSizeOf(target).has_value();
   Sha256 digest;
   if (copy(target, recording ? &digest : nullptr)) {
     ui::Log(L"Copiado: " + target);
-    if (recording) recorder.FileWritten(target, FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
+    if (recording) recorder.FileWritten(target, ui::FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
     return true;
   }
   ui::LogError(L"Falha ao copiar " + fileName + L" para \"" + target + L"\" (erro " +
@@ -124,7 +123,7 @@ void MakeFoldersWithAccess(const std::vector<std::wstring>& folders) {
 // The destination folder made with its parents, the folders it took noted
 // in `recorder`. A folder that existed keeps its access list.
 void MakeDestination(const std::wstring& dest, InstallRecorder& recorder) {
-  const std::vector<std::wstring> made = MissingFolders(dest);
+  const std::vector<std::wstring> made = ui::MissingFolders(dest);
   MakeFoldersWithAccess(made);
   ui::CreateFolderTree(dest);
   recorder.FoldersMade(made);

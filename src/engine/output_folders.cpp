@@ -5,7 +5,6 @@
 #include "core/text_functions.h"
 #include "core/win64_platform.h"
 #include "engine/install_recorder.h"
-#include "engine/machine_state.h"
 #include "engine/recorded_registry.h"
 #include "ui/file_io.h"
 #include "ui/log_file.h"
@@ -39,7 +38,7 @@ std::wstring ReadMacroSource(const OutputDirPlan& plan, const StageRegistry& reg
 
 // Creates the folder with its missing parents, each noted as the setup's.
 void CreateRecordedFolder(const std::wstring& folder, InstallRecorder& recorder) {
-  const auto made = recorder.Recording() ? MissingFolders(folder) : std::vector<std::wstring>();
+  const auto made = recorder.Recording() ? ui::MissingFolders(folder) : std::vector<std::wstring>();
   ui::CreateFolderTree(folder);
   recorder.FoldersMade(made);
 }
