@@ -5,6 +5,7 @@
 
 #include "core/encoding.h"
 #include "core/ordinal_case.h"
+#include "core/split_at.h"
 #include "core/text_functions.h"
 
 namespace qrl {
@@ -166,19 +167,7 @@ bool IsPlainKeyPath(std::wstring_view path) {
   return true;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = line.find('\t', start);
-    if (end == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, end - start));
-    start = end + 1;
-  }
-}
+std::vector<std::string_view> SplitFields(std::string_view line) { return SplitAt(line, '\t'); }
 
 }  // namespace
 

@@ -3,24 +3,18 @@
 #include <algorithm>
 
 #include "core/ordinal_case.h"
+#include "core/split_at.h"
 #include "core/text_functions.h"
 
 namespace qrl {
 
 namespace {
 
+// The ";"-separated entries of a list value, empty ones kept.
 std::vector<std::wstring> SplitList(std::wstring_view text) {
   std::vector<std::wstring> tokens;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(L';', start);
-    if (end == std::wstring_view::npos) {
-      tokens.emplace_back(text.substr(start));
-      return tokens;
-    }
-    tokens.emplace_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  for (const std::wstring_view token : SplitAt(text, L';')) tokens.emplace_back(token);
+  return tokens;
 }
 
 }  // namespace

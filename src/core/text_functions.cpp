@@ -182,6 +182,18 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
   return out;
 }
 
+std::vector<std::wstring> PathsDownTo(const std::wstring& path, std::size_t rootLength) {
+  std::vector<std::wstring> paths;
+  std::size_t at = rootLength;
+  while (at < path.size()) {
+    std::size_t next = path.find(L'\\', at);
+    if (next == std::wstring::npos) next = path.size();
+    if (next > at) paths.push_back(path.substr(0, next));
+    at = next + 1;
+  }
+  return paths;
+}
+
 int YearOfDate(double date) {
   // 1 January 0001 and 31 December 9999 as date values.
   if (!std::isfinite(date) || std::fabs(date) > 1e7) return 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace qrl {
 
@@ -84,6 +85,11 @@ std::wstring WideDecimal(Int value, int minDigits = 1) {
 // Folder followed by name, with exactly one backslash between them when the
 // folder does not already end in one; an empty folder gives "\" + name.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
+
+// A backslash-separated path and each of its parents, outermost first,
+// below its first `rootLength` characters (a drive's "C:\\", a share's
+// "\\\\server\\share\\"; 0 for a registry key).
+std::vector<std::wstring> PathsDownTo(const std::wstring& path, std::size_t rootLength);
 
 // Calendar year of a date-time value (days since 30 December 1899, time of
 // day as the fraction; negative values count back, the fraction being the

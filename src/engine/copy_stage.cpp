@@ -13,7 +13,6 @@
 #include "core/text_functions.h"
 #include "core/unit_name_index.h"
 #include "engine/install_recorder.h"
-#include "engine/machine_state.h"
 #include "session/package_reader.h"
 #include "ui/file_io.h"
 #include "ui/folder_security.h"
@@ -77,13 +76,13 @@ bool CopyComponentFileOf(const CopyJob& job, const UnitNameIndex& units, const s
   const std::wstring target = JoinPath(destDir, fileName);
   if (cb.showFile)
     cb.showFile(cb.measure ? ShortenFilePath(target, cb.labelWidth, cb.measure) : target);
-  InstallRecorder& recorder = Recorder();
+  InstallRecorder& recorder = RecorderOr(job.recorder);
   const bool recording = recorder.Recording();
-  const bool existed = recording && FileSizeOf(target).has_value();
+  const bool existed = recording && ui::FileSizeOf(target).has_value();
   Sha256 digest;
   if (copy(target, recording ? &digest : nullptr)) {
     ui::Log(L"Copiado: " + target);
-    if (recording) recorder.FileWritten(target, FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
+    if (recording) recorder.FileWritten(target, ui::FileSizeOf(target).value_or(0), digest.FinishHex(), existed);
     return true;
   }
   ui::LogError(L"Falha ao copiar " + fileName + L" para \"" + target + L"\" (erro " +
@@ -122,19 +121,19 @@ void MakeFoldersWithAccess(const std::vector<std::wstring>& folders) {
 }
 
 // The destination folder made with its parents, the folders it took noted
-// in the record. A folder that existed keeps its access list.
-void MakeDestination(const std::wstring& dest) {
-  const std::vector<std::wstring> made = MissingFolders(dest);
+// in `recorder`. A folder that existed keeps its access list.
+void MakeDestination(const std::wstring& dest, InstallRecorder& recorder) {
+  const std::vector<std::wstring> made = ui::MissingFolders(dest);
   MakeFoldersWithAccess(made);
   ui::CreateFolderTree(dest);
-  Recorder().FoldersMade(made);
+  recorder.FoldersMade(made);
 }
 
 // Every file of the archive whose name matches the mask, in the archive's
 // order, copied straight into destDir. False at the first that fails.
 bool CopyArchiveByMask(const CopyJob& job, const UnitNameIndex& units, PackageReader& archive,
                        const std::wstring& destDir, const std::wstring& mask) {
-  MakeDestination(WithSlash(destDir));
+  MakeDestination(WithSlash(destDir), RecorderOr(job.recorder));
   for (const ArchiveEntry& entry : archive.Entries()) {
     if (!MatchesFileMask(entry.name, mask)) continue;
     const FileCopy copy = [&archive, &entry](const std::wstring& target, Sha256* digest) {
@@ -157,7 +156,7 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
   const std::wstring source = WithSlash(sourceDir);
   const std::wstring dest = WithSlash(destDir);
   ui::CreateFolderTree(source);
-  MakeDestination(dest);
+  MakeDestination(dest, RecorderOr(job.recorder));
 
   WIN32_FIND_DATAW found;
   ui::UniqueFind find(::FindFirstFileW((source + mask).c_str(), &found));

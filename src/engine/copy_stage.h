@@ -14,6 +14,8 @@
 
 namespace qrl {
 
+class InstallRecorder;
+
 struct CopyCallbacks {
   // Progress bar: maximum and position set at once, then advanced by one.
   std::function<void(int position, int maximum)> setProgress;
@@ -35,6 +37,9 @@ struct CopyJob {
   // Whether component i (of unitFiles) is checked in the list the user saw.
   std::function<bool(int)> isChecked;
   CopyCallbacks callbacks;
+  // Where the folders made and the files copied are noted (see RecorderOr);
+  // none: nowhere.
+  InstallRecorder* recorder = nullptr;
 };
 
 enum class CopyOutcome {

@@ -72,6 +72,7 @@ InstallChoice TFrmConfig::Choice() const {
   choice.componentNames = state.ComponentNames.value_or(std::vector<std::wstring>{});
   choice.paletteNames = state.PaletteNames.value_or(std::vector<std::wstring>{});
   choice.isChecked = [](int entry) { return IsComponentChecked(entry); };
+  choice.recorder = &Recorder();
   return choice;
 }
 

@@ -33,6 +33,7 @@ CopyJob TFrmCopiar::MakeJob(bool quiet) {
   job.installDir = state.InstallDir;
   job.unitFiles = state.UnitFiles.value_or(std::vector<std::wstring>{});
   job.isChecked = [](int entry) { return IsComponentChecked(entry); };
+  job.recorder = &Recorder();
   if (quiet) return job;
   CopyCallbacks& cb = job.callbacks;
   cb.setProgress = [this](int position, int maximum) {

@@ -53,6 +53,11 @@ InstallRecorder& Recorder() {
   return recorder;
 }
 
+InstallRecorder& RecorderOr(InstallRecorder* recorder) {
+  static InstallRecorder idle;
+  return recorder ? *recorder : idle;
+}
+
 std::wstring EntryRecordDigest(const std::wstring& entryKey) {
   const auto data = ReadRegData(RegistryRoot::CurrentUser, EntryPath(entryKey), kRecordDigestValue);
   return data ? TextOf(*data).value_or(L"") : L"";
@@ -69,7 +74,7 @@ void InstallRecorder::Begin(int ideVersion, const std::wstring& ideDisplayName, 
   record_.entryKey = UninstallEntryKey(ideVersion);
 
   const std::wstring path = JoinPath(installDir, kInstallRecordFile);
-  if (!FileSizeOf(path)) return;
+  if (!ui::FileSizeOf(path)) return;
   std::string bytes;
   try {
     bytes = ui::ReadFileBytes(path);
@@ -149,7 +154,7 @@ bool InstallRecorder::SaveUninstaller() {
 bool InstallRecorder::SaveEntry() {
   const std::wstring key = EntryPath(record_.entryKey);
   const std::wstring uninstaller = JoinPath(record_.installDir, kUninstallerFile);
-  std::uint64_t bytes = FileSizeOf(uninstaller).value_or(0);
+  std::uint64_t bytes = ui::FileSizeOf(uninstaller).value_or(0);
   for (const RecordedFile& file : record_.files) bytes += file.size;
   const std::uint32_t kb = EstimatedSizeKb(bytes);
   const RegData size{kRegDword, std::string(reinterpret_cast<const char*>(&kb), 4)};

@@ -48,8 +48,13 @@ class InstallRecorder {
   InstallRecord record_;
 };
 
-// The program's one recorder.
+// The program's one recorder, owned by the stage forms: they begin and save
+// it, and hand it to their stages' jobs. Nothing below the forms reaches for it.
 InstallRecorder& Recorder();
+
+// The recorder a job names, or, for a job that names none, one that is never
+// begun and so notes nothing.
+InstallRecorder& RecorderOr(InstallRecorder* recorder);
 
 // The digest the installed-programs entry vouches for; empty when there is
 // no entry or no digest in it.

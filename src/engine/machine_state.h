@@ -1,7 +1,8 @@
-// The registry values, keys, files and folders the installation record
-// names, read and changed by place: the small Win32 steps both the recording
-// and the uninstaller are made of. Every registry access goes through the
-// 32-bit view, as all of the setup's.
+// The registry values and keys the installation record names, read and
+// changed by place: the small Win32 steps both the recording and the
+// uninstaller are made of (the files and folders it names are read through
+// ui/file_io). Every registry access goes through the 32-bit view, as all of
+// the setup's.
 #pragma once
 
 #include <cstdint>
@@ -26,18 +27,6 @@ std::vector<std::wstring> MissingKeys(RegistryRoot root, const std::wstring& key
 bool RegKeyExists(RegistryRoot root, const std::wstring& key);
 // Deletes a key that holds no value and no subkey; false otherwise.
 bool DeleteEmptyRegKey(RegistryRoot root, const std::wstring& key);
-
-// The file's size; nothing when it is missing or a folder.
-std::optional<std::uint64_t> FileSizeOf(const std::wstring& path);
-// Deletes a file. A program that has just ended (the compiler writing its
-// log) or a scanner may still hold it for a moment: a sharing violation is
-// tried again for up to about two seconds. False with the system's error
-// code in `error`.
-bool DeleteFileWhenFree(const std::wstring& path, unsigned long* error = nullptr);
-// SHA-256 of the file's bytes; empty when it cannot be read.
-std::string FileDigest(const std::wstring& path);
-// The folder and every folder above it that does not exist yet, outermost first.
-std::vector<std::wstring> MissingFolders(const std::wstring& folder);
 
 // Tells the running programs (the shell first) that the environment changed,
 // so that programs started from now on get the new PATH. A window that does

@@ -119,9 +119,9 @@ class Undo {
 
   void UndoFile(const RecordedFile& file) {
     Step(file.path);
-    switch (PlanFileUndo(file, FileSizeOf(file.path), [&file] { return FileDigest(file.path); })) {
+    switch (PlanFileUndo(file, ui::FileSizeOf(file.path), [&file] { return ui::FileDigest(file.path); })) {
       case FileUndoAction::Delete:
-        if (unsigned long error = 0; DeleteFileWhenFree(file.path, &error)) {
+        if (unsigned long error = 0; ui::DeleteFileWhenFree(file.path, &error)) {
           ui::Log(L"Arquivo removido: " + file.path);
         } else {
           ui::LogError(L"O arquivo \"" + file.path + L"\" não pôde ser removido" + ErrorText(error) + L".");
@@ -178,7 +178,7 @@ class Undo {
 RecordCheck ReadVerifiedRecord(const std::wstring& folder) {
   RecordCheck check;
   check.path = JoinPath(folder, kInstallRecordFile);
-  if (!FileSizeOf(check.path)) {
+  if (!ui::FileSizeOf(check.path)) {
     check.state = RecordCheck::State::Missing;
     return check;
   }
@@ -219,7 +219,7 @@ UndoReport UndoInstallation(const InstallRecord& record, const UndoCallbacks& ca
 
 bool MoveUninstallerAside(const InstallRecord& record, const std::wstring& uninstaller, const std::wstring& folder,
                           UndoReport& report) {
-  if (!ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) || !FileSizeOf(uninstaller))
+  if (!ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) || !ui::FileSizeOf(uninstaller))
     return false;
   const std::wstring aside = JoinPath(folder, L"Original-" + std::wstring(kUninstallerFile));
   if (::MoveFileExW(uninstaller.c_str(), aside.c_str(), 0)) {
@@ -241,7 +241,7 @@ void RemoveUninstallerAndFolders(const InstallRecord& record, const std::wstring
                                  bool deleteUninstaller) {
   // Only the uninstaller of this installation, whatever the command line said.
   if (deleteUninstaller && ui::SameFolderOnDisk(uninstaller, JoinPath(record.installDir, kUninstallerFile)) &&
-      FileSizeOf(uninstaller)) {
+      ui::FileSizeOf(uninstaller)) {
     if (::DeleteFileW(uninstaller.c_str())) {
       ui::Log(L"Desinstalador removido: " + uninstaller);
     } else {

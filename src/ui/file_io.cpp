@@ -4,6 +4,7 @@
 #include "core/folder_forms.h"
 #include "core/safe_temp_name.h"
 #include "core/sha256.h"
+#include "core/text_functions.h"
 #include "ui/handles.h"
 #include "ui/system_exports.h"
 #include "ui/write_faults.h"
@@ -74,6 +75,70 @@ bool FileExists(const std::wstring& path) {
 bool FolderExists(const std::wstring& path) {
   const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::uint64_t> FileSizeOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+FileStamp FileStampOf(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return kNoFile;
+  return static_cast<FileStamp>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                data.ftLastWriteTime.dwLowDateTime);
+}
+
+std::string FileDigest(const std::wstring& path) {
+  UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) return {};
+  Sha256 hash;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlockSize);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), buffer.get(), static_cast<DWORD>(kCopyBlockSize), &got, nullptr)) return {};
+    if (got == 0) return hash.FinishHex();
+    hash.Update(buffer.get(), got);
+  }
+}
+
+bool DeleteFileWhenFree(const std::wstring& path, unsigned long* error) {
+  for (int attempt = 0;; ++attempt) {
+    if (::DeleteFileW(path.c_str())) return true;
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_SHARING_VIOLATION || attempt == 20) {
+      if (error) *error = code;
+      return false;
+    }
+    ::Sleep(100);
+  }
+}
+
+std::vector<std::wstring> MissingFolders(const std::wstring& folder) {
+  std::wstring path = folder;
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  // Below the drive ("C:\") or the share ("\\server\share\").
+  std::size_t root = 0;
+  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') {
+    root = 3;
+  } else if (path.rfind(L"\\\\", 0) == 0) {
+    const std::size_t server = path.find(L'\\', 2);
+    const std::size_t share = server == std::wstring::npos ? std::wstring::npos : path.find(L'\\', server + 1);
+    root = share == std::wstring::npos ? path.size() : share + 1;
+  } else {
+    return {};
+  }
+  std::vector<std::wstring> missing;
+  for (const std::wstring& p : PathsDownTo(path, root))
+    if (!missing.empty() || !FolderExists(p)) missing.push_back(p);
+  return missing;
 }
 
 std::optional<std::wstring> LongNameOf(const std::wstring& path) {

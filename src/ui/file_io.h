@@ -1,4 +1,5 @@
-// The framework's file layer: whether files and folders exist, folder trees,
+// The framework's file layer: whether files and folders exist, their sizes,
+// write times and digests, the folders of a path still missing, folder trees,
 // the current folder, whole-file reading and safe replacement of files. Every
 // file the setup replaces goes through SafeFileWriter: the bytes go to a
 // temporary file in the target's folder, which is then moved over the target
@@ -14,6 +15,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/compile_command.h"
 
 namespace qrl {
 class Sha256;
@@ -38,6 +42,21 @@ class FileError : public std::runtime_error {
 // An existing file (not a folder) / an existing folder.
 bool FileExists(const std::wstring& path);
 bool FolderExists(const std::wstring& path);
+
+// The file's size; nothing when it is missing or a folder.
+std::optional<std::uint64_t> FileSizeOf(const std::wstring& path);
+// The file's last write time at full resolution, kNoFile when it is missing
+// or a folder.
+FileStamp FileStampOf(const std::wstring& path);
+// SHA-256 of the file's bytes; empty when it cannot be read.
+std::string FileDigest(const std::wstring& path);
+// Deletes a file. A program that has just ended (the compiler writing its
+// log) or a scanner may still hold it for a moment: a sharing violation is
+// tried again for up to about two seconds. False with the system's error
+// code in `error`.
+bool DeleteFileWhenFree(const std::wstring& path, unsigned long* error = nullptr);
+// The folder and every folder above it that does not exist yet, outermost first.
+std::vector<std::wstring> MissingFolders(const std::wstring& folder);
 
 // The long form of an existing path (GetLongPathNameW), nothing when it
 // does not exist.

@@ -203,7 +203,7 @@ TEST_P(Reinstallation, CompiledWithinTheSameTickIsJudgedBySuccess) {
     EXPECT_EQ(second.copy, CopyOutcome::Ok);
     EXPECT_TRUE(second.compiled);
   }
-  EXPECT_EQ(FileStampOf(runtime), static_cast<FileStamp>(ide::kSameTickInstant));
+  EXPECT_EQ(ui::FileStampOf(runtime), static_cast<FileStamp>(ide::kSameTickInstant));
   EXPECT_EQ(ReadBytes(runtime), compiledFirst) << "not the compiler's new package";
   EXPECT_EQ(DumpRegistry(v_), registry);
   EXPECT_EQ(FilesIn(first.dirs.dplOutputDir, L"~qrl*"), std::vector<std::wstring>{}) << "the earlier package left aside";
@@ -218,7 +218,7 @@ TEST_P(Reinstallation, FailedCompilationPutsTheEarlierPackageBack) {
   const std::wstring runtime = RuntimePackagePath(v_, first.dirs.dplOutputDir, install_);
   ASSERT_TRUE(WriteBytes(runtime, "the working package"));
   DateBack(runtime);
-  const FileStamp stamp = FileStampOf(runtime);
+  const FileStamp stamp = ui::FileStampOf(runtime);
   for (const PackageKind kind : {PackageKind::Runtime, PackageKind::Design})
     ASSERT_TRUE(WaitUntilWritable(JoinPath(install_, CompilerLogFile(v_, kind))));
   {
@@ -226,7 +226,7 @@ TEST_P(Reinstallation, FailedCompilationPutsTheEarlierPackageBack) {
     EXPECT_FALSE(CompileLibrary(choice_, first.dirs, nullptr));
   }
   EXPECT_EQ(ReadBytes(runtime), "the working package");
-  EXPECT_EQ(FileStampOf(runtime), stamp);
+  EXPECT_EQ(ui::FileStampOf(runtime), stamp);
   EXPECT_EQ(FilesIn(first.dirs.dplOutputDir, L"~qrl*"), std::vector<std::wstring>{}) << "the earlier package left aside";
 }
 

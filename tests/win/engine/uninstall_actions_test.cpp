@@ -72,18 +72,16 @@ const std::wstring kUserValues =
 
 class RecordedInstallation : public Installation {
  protected:
-  void TearDown() override {
-    Recorder().Stop();
-    Installation::TearDown();
-  }
-
-  // The stages with the recording the copy and configuration forms do.
+  // The stages with the recording the copy and configuration forms do, the
+  // recorder handed to them with the choice.
   RunResult Install() {
-    Recorder().Begin(v_, IdeDisplayName(v_), install_);
-    const RunResult r = RunInstallation(choice_, package_);
+    InstallRecorder recorder;
+    recorder.Begin(v_, IdeDisplayName(v_), install_);
+    InstallChoice choice = choice_;
+    choice.recorder = &recorder;
+    const RunResult r = RunInstallation(choice, package_);
     // No payload behind a test program: there is no uninstaller to write.
-    Recorder().Save();
-    Recorder().Stop();
+    recorder.Save();
     return r;
   }
 

@@ -23,6 +23,7 @@ inline CopyJob CopyJobFor(const InstallChoice& choice) {
   job.installDir = choice.installDir;
   job.unitFiles = choice.unitFiles;
   job.isChecked = choice.isChecked;
+  job.recorder = choice.recorder;
   return job;
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -138,6 +140,53 @@ TEST(FileSystem, FilesAndFoldersAreToldApart) {
     SCOPED_TRACE(TextToUtf8(c.path));
     EXPECT_EQ(ui::FileExists(c.path), c.file);
     EXPECT_EQ(ui::FolderExists(c.path), c.folder);
+  }
+}
+
+TEST(FileSystem, SizesStampsAndDigestsAreAFilesOnly) {
+  ScratchFolder dir;
+  ASSERT_TRUE(WriteBytes(dir / L"Unit.pas", "abc"));
+  ASSERT_TRUE(::CreateDirectoryW((dir / L"Sub").c_str(), nullptr));
+  EXPECT_EQ(ui::FileSizeOf(dir / L"Unit.pas"), std::optional<std::uint64_t>(3));
+  EXPECT_EQ(ui::FileDigest(dir / L"Unit.pas"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_NE(ui::FileStampOf(dir / L"Unit.pas"), kNoFile);
+  for (const std::wstring& other : {dir / L"Sub", dir / L"missing"}) {
+    SCOPED_TRACE(TextToUtf8(other));
+    EXPECT_FALSE(ui::FileSizeOf(other).has_value());
+    EXPECT_EQ(ui::FileDigest(other), "");
+    EXPECT_EQ(ui::FileStampOf(other), kNoFile);
+  }
+}
+
+TEST(FileSystem, DeletingAFileHeldOpenWaitsAndThenGivesTheSystemsCode) {
+  ScratchFolder dir;
+  ASSERT_TRUE(WriteBytes(dir / L"held.log", "x"));
+  HANDLE held = ::CreateFileW((dir / L"held.log").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  unsigned long error = 0;
+  EXPECT_FALSE(ui::DeleteFileWhenFree(dir / L"held.log", &error));
+  EXPECT_EQ(error, static_cast<unsigned long>(ERROR_SHARING_VIOLATION));
+  ::CloseHandle(held);
+  EXPECT_TRUE(ui::DeleteFileWhenFree(dir / L"held.log"));
+  EXPECT_FALSE(ui::FileExists(dir / L"held.log"));
+  EXPECT_FALSE(ui::DeleteFileWhenFree(dir / L"held.log", &error));
+  EXPECT_EQ(error, static_cast<unsigned long>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(FileSystem, MissingFoldersAreListedOutermostFirst) {
+  ScratchFolder dir;
+  const struct {
+    std::wstring folder;
+    std::vector<std::wstring> missing;
+  } cases[] = {
+      {dir.path(), {}},
+      {dir / L"a\\b\\", {dir / L"a", dir / L"a\\b"}},
+      {dir / L"a\\\\b", {dir / L"a", dir / L"a\\\\b"}},
+      {L"relative\\a", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(TextToUtf8(c.folder));
+    EXPECT_EQ(ui::MissingFolders(c.folder), c.missing);
   }
 }
 
