@@ -170,7 +170,9 @@ inline RunResult RunInstallation(const InstallChoice& choice, const std::wstring
   // Wine reports a compiler's end a moment before it lets go of the log it
   // wrote to (Windows closes a process's handles first): a test that goes
   // on to remove the installation waits for the last one.
-  if (r.dirs64) EXPECT_TRUE(WaitUntilWritable(Win64CompilerLog(choice)));
+  if (r.dirs64) {
+    EXPECT_TRUE(WaitUntilWritable(Win64CompilerLog(choice)));
+  }
   return r;
 }
 

@@ -537,7 +537,9 @@ TEST_F(ConfigurationFaults, KeyThatCannotBeOpenedForWritingEndsTheRegistration) 
     const auto values = RegisteredValues();
     for (const auto& [key, data] : values) {
       ASSERT_EQ(complete.count(key), 1u) << TextToUtf8(key);
-      if (key.find(kPathQrlValue) == std::wstring::npos) EXPECT_EQ(complete.at(key), data);
+      if (key.find(kPathQrlValue) == std::wstring::npos) {
+        EXPECT_EQ(complete.at(key), data);
+      }
     }
     if (refusedKey == machineKey) {
       EXPECT_TRUE(ok) << "PathQRL goes to the user's key instead";
