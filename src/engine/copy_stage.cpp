@@ -172,7 +172,7 @@ bool CopyFilesByMask(const CopyJob& job, const std::wstring& sourceDir,
 }
 
 CopyOutcome RunCopyStage(const CopyJob& job, const std::wstring& packageFile) {
-  return RunCopyStage(job, ArchiveLocation{packageFile});
+  return RunCopyStage(job, ArchiveLocation{packageFile, 0, std::nullopt});
 }
 
 CopyOutcome RunCopyStage(const CopyJob& job, const ArchiveLocation& package) {
