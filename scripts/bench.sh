@@ -320,8 +320,11 @@ def kib(n):
 if want("3"):
     s = int(size)
     z = dict(line.split() for line in os.environ.get("BENCH_SIZES", "").splitlines() if len(line.split()) == 2)
-    rows.append(("3. setup.exe stripped, 32-bit, no payload", kib(s) + (", %.2f x NSIS's stub" % (s / int(z["nsis_stub"]))
-                 if "nsis_stub" in z else ""), "< 400 KiB", "pass" if s < 400 * 1024 else "MISS"))
+    # The goal is a size: the ratio is the stub's to it, NSIS's stub beside it.
+    goal = 400 * 1024
+    rows.append(("3. setup.exe stripped, 32-bit, no payload",
+                 "%.2f x 400 KiB: %s" % (s / goal, kib(s)) + (", %.2f x NSIS's stub" % (s / int(z["nsis_stub"]))
+                 if "nsis_stub" in z else ""), "< 1.00 x 400 KiB", "pass" if s < goal else "MISS"))
     names = (("nsis_stub", "3. ref: NSIS stub (x86-unicode, an installer without files)"),
              ("nsis_stub_amd64", "3. ref: NSIS stub (amd64-unicode)"),
              ("ours_demo", "3. whole installer of the demo: ours"),

@@ -1,6 +1,7 @@
 #include "core/folder_access.h"
 
-#include <cwchar>
+#include <cstdint>
+#include <string>
 
 namespace qrl {
 
@@ -23,10 +24,15 @@ bool IsSidText(std::wstring_view sid) {
   return digitBefore;
 }
 
+// "0x" and the value's lower-case hex digits, without leading zeros (as
+// "0x%x" writes it; the C library's formatting would bring its whole engine).
 std::wstring Hex(std::uint32_t value) {
-  wchar_t text[16];
-  std::swprintf(text, 16, L"0x%x", static_cast<unsigned>(value));
-  return text;
+  std::wstring digits;
+  do {
+    digits.insert(digits.begin(), L"0123456789abcdef"[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return L"0x" + digits;
 }
 
 }  // namespace

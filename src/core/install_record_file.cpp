@@ -245,7 +245,7 @@ InstallRecordRead ReadInstallRecord(std::string_view bytes) {
     start = end + 1;
   }
   auto fail = [&result](std::size_t lineIndex, const std::wstring& why) {
-    result.error = L"linha " + std::to_wstring(lineIndex + 1) + L": " + why;
+    result.error = L"linha " + WideDecimal(lineIndex + 1) + L": " + why;
     return result;
   };
   if (lines.empty()) {
@@ -257,7 +257,7 @@ InstallRecordRead ReadInstallRecord(std::string_view bytes) {
   const auto format = ParseNumber(header[1]);
   if (!format || *format != static_cast<std::uint64_t>(kInstallRecordFormat))
     return fail(0, L"formato " + Utf8ToText(header[1]) + L" desconhecido (este programa lê o formato " +
-                       std::to_wstring(kInstallRecordFormat) + L")");
+                       WideDecimal(kInstallRecordFormat) + L")");
   bool haveIde = false, haveDir = false, haveEntry = false, ended = false;
   auto text = [](std::string_view field) { return UnescapeField(field); };
   for (std::size_t i = 1; i < lines.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "core/install_record_file.h"
 #include "core/list_entries.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 
@@ -55,7 +56,7 @@ std::vector<std::wstring> RemovalOrder(const std::vector<std::wstring>& made) {
   return order;
 }
 
-std::wstring UninstallEntryKey(int ideVersion) { return L"QRLLibrary_D" + std::to_wstring(ideVersion); }
+std::wstring UninstallEntryKey(int ideVersion) { return L"QRLLibrary_D" + WideDecimal(ideVersion); }
 
 std::wstring UninstallDisplayName(const std::wstring& ideDisplayName) {
   return L"QRL Library para Delphi " + ideDisplayName;
@@ -83,7 +84,7 @@ ExitCode UninstallExitCode(bool anyFailed, bool anyNeedsAdministrator) {
 }
 
 std::wstring FormatSecondPhase(const SecondPhaseArgs& args) {
-  return std::to_wstring(args.original) + L"," + std::to_wstring(args.done) + L"," + std::to_wstring(args.outcome) +
+  return WideDecimal(args.original) + L"," + WideDecimal(args.done) + L"," + WideDecimal(args.outcome) +
          L"," + args.originalPath;
 }
 

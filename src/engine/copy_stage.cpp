@@ -114,7 +114,7 @@ void MakeFoldersWithAccess(const std::vector<std::wstring>& folders) {
       ui::Log(L"Pasta criada, gravável só pelo usuário, pelos administradores e pelo sistema: " + folder);
     } else if (error != ERROR_ALREADY_EXISTS) {
       ui::LogError(L"A pasta \"" + folder + L"\" não pôde ser criada com acesso restrito (erro " +
-                   std::to_wstring(error) + L").");
+                   WideDecimal(error) + L").");
       return;
     }
   }

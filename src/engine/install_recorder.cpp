@@ -79,7 +79,7 @@ void InstallRecorder::Begin(int ideVersion, const std::wstring& ideDisplayName, 
   try {
     bytes = ui::ReadFileBytes(path);
   } catch (const ui::FileError& error) {
-    ui::LogError(L"O registro da instalação anterior não pôde ser lido (erro " + std::to_wstring(error.code()) +
+    ui::LogError(L"O registro da instalação anterior não pôde ser lido (erro " + WideDecimal(error.code()) +
                  L"); um novo é começado.");
     return;
   }
@@ -143,7 +143,7 @@ bool InstallRecorder::SaveUninstaller() {
   std::string program;
   if (!ReadOwnProgram(ExeLongName(), program) || !ui::WriteFileSafely(target, program)) {
     ui::LogError(L"O desinstalador \"" + target + L"\" não pôde ser gravado (erro " +
-                 std::to_wstring(::GetLastError()) + L").");
+                 WideDecimal(::GetLastError()) + L").");
     return false;
   }
   ui::Log(L"Desinstalador gravado: " + target);
@@ -177,7 +177,7 @@ bool InstallRecorder::SaveEntry() {
   try {
     for (const auto& value : values) WriteRegData(RegistryRoot::CurrentUser, key, value.name, value.data);
   } catch (const ui::RegistryError& error) {
-    ui::LogError(L"A entrada de programas instalados não pôde ser gravada (erro " + std::to_wstring(error.code()) +
+    ui::LogError(L"A entrada de programas instalados não pôde ser gravada (erro " + WideDecimal(error.code()) +
                  L").");
     return false;
   }
@@ -198,7 +198,7 @@ bool InstallRecorder::Save() {
   const std::wstring path = JoinPath(record_.installDir, kInstallRecordFile);
   if (!ui::WriteFileSafely(path, text)) {
     ui::LogError(L"O registro da instalação \"" + path + L"\" não pôde ser gravado (erro " +
-                 std::to_wstring(::GetLastError()) + L").");
+                 WideDecimal(::GetLastError()) + L").");
     return false;
   }
   // The entry vouches for this record: only its user can change the entry,
@@ -206,7 +206,7 @@ bool InstallRecorder::Save() {
   try {
     WriteRegData(RegistryRoot::CurrentUser, entryKey, kRecordDigestValue, StringData(Utf8ToText(Sha256Hex(text))));
   } catch (const ui::RegistryError& error) {
-    ui::LogError(L"O resumo do registro não pôde ser gravado na entrada (erro " + std::to_wstring(error.code()) + L").");
+    ui::LogError(L"O resumo do registro não pôde ser gravado na entrada (erro " + WideDecimal(error.code()) + L").");
     ok = false;
   }
   ui::Log(L"Registro da instalação gravado: " + path);

@@ -24,7 +24,7 @@ std::wstring ValuePlace(const RecordedValue& value) {
   return RootName(value.root) + L"\\" + value.key + L" \"" + value.name + L"\"";
 }
 
-std::wstring ErrorText(unsigned long code) { return L" (erro " + std::to_wstring(code) + L")"; }
+std::wstring ErrorText(unsigned long code) { return L" (erro " + WideDecimal(code) + L")"; }
 
 class Undo {
  public:

@@ -52,7 +52,7 @@ std::wstring NameOf(const std::wstring& path) {
 
 int Finish(ExitCode code) {
   const int n = ToInt(code);
-  ui::Log(Text(L"Outcome", {ui::ResString(L"UninstallExit" + std::to_wstring(n)), std::to_wstring(n)}));
+  ui::Log(Text(L"Outcome", {ui::ResString(L"UninstallExit" + WideDecimal(n)), WideDecimal(n)}));
   return n;
 }
 
@@ -112,7 +112,7 @@ int FirstStep() {
     return Finish(ExitCode::CannotStart);
   }
   if (lock.state() == InstallationLock::State::Failed)
-    ui::LogError(L"A trava da instalação não pôde ser criada (erro " + std::to_wstring(lock.error()) +
+    ui::LogError(L"A trava da instalação não pôde ser criada (erro " + WideDecimal(lock.error()) +
                  L"); a desinstalação continua sem ela.");
   if (!options.Unattended() &&
       FrmDesinstalar->MsgDlg1->MsgConfirmation(Text(L"UninstallQuestion", {IdeDisplayName(record->ideVersion)})) !=
@@ -126,9 +126,9 @@ int FirstStep() {
     return Finish(options.Unattended() ? ExitCode::PrerequisiteMissing : ExitCode::CancelledBefore);
 
   const auto fail = [](unsigned long error) {
-    ui::LogError(L"A cópia do desinstalador na pasta temporária não pôde ser iniciada (erro " + std::to_wstring(error) +
+    ui::LogError(L"A cópia do desinstalador na pasta temporária não pôde ser iniciada (erro " + WideDecimal(error) +
                  L").");
-    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallStartError", {std::to_wstring(error)}));
+    FrmDesinstalar->MsgDlg1->MsgError(Text(L"UninstallStartError", {WideDecimal(error)}));
     return Finish(ExitCode::CannotStart);
   };
   const std::wstring work = CreateWorkDir();
@@ -222,7 +222,7 @@ void RemoveOwnFolderLater() {
   if (!ui::StartInheriting(JoinPath(std::wstring(system, n), L"cmd.exe").c_str(), command, temp.c_str(), {read.get()},
                           CREATE_NO_WINDOW, si, pi)) {
     ui::LogError(L"A remoção da pasta \"" + folder + L"\" não pôde ser iniciada (erro " +
-                 std::to_wstring(::GetLastError()) + L").");
+                 WideDecimal(::GetLastError()) + L").");
     return;
   }
   ::CloseHandle(pi.hThread);

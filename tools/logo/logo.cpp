@@ -1,15 +1,20 @@
 // Draws the library's logo: a shaded blue globe with meridians and parallels
-// beside the words "qrl" and "library", on white, as a 140 x 54 24-bit BMP,
-// or that times SCALE (the same drawing, for displays of SCALE x 96 DPI).
-// Shapes are tested per sample and each pixel averages 6 x 6 samples, which
-// gives smooth edges without any font or graphics library.
+// beside the words "qrl" and "library", on white, as a 140 x 54 BMP, or that
+// times SCALE (the same drawing, for displays of SCALE x 96 DPI). Shapes are
+// tested per sample and each pixel averages 6 x 6 samples, which gives smooth
+// edges without any font or graphics library. The picture is stored with a
+// palette of at most 256 colours, one byte a pixel, a third of the size of
+// 24 bits a pixel: the drawing's colours (a few thousand shades, most of them
+// seen a few times) are reduced by median cut, each pixel taking the nearest.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -192,6 +197,92 @@ Rgb Sample(double x, double y) {
   return Rgb{255, 255, 255};
 }
 
+// ---- Palette -----------------------------------------------------------------
+
+struct Colour {
+  uint8_t b, g, r;
+  bool operator<(const Colour& o) const { return std::tie(b, g, r) < std::tie(o.b, o.g, o.r); }
+  uint8_t operator[](int channel) const { return channel == 0 ? b : channel == 1 ? g : r; }
+};
+
+struct Counted {
+  Colour colour;
+  long count;
+};
+
+// A group of the drawing's colours, and what merging them into one costs.
+struct Box {
+  std::vector<Counted> colours;
+  double error = 0;  // sum over the pixels of the squared distance to the mean
+  Colour mean{};
+};
+
+void Measure(Box& box) {
+  double n = 0, sum[3] = {0, 0, 0}, squares[3] = {0, 0, 0};
+  for (const Counted& c : box.colours)
+    for (int ch = 0; ch < 3; ++ch) {
+      sum[ch] += c.count * double(c.colour[ch]);
+      squares[ch] += c.count * double(c.colour[ch]) * c.colour[ch];
+    }
+  for (const Counted& c : box.colours) n += c.count;
+  box.error = 0;
+  uint8_t mean[3];
+  for (int ch = 0; ch < 3; ++ch) {
+    box.error += squares[ch] - sum[ch] * sum[ch] / n;
+    mean[ch] = static_cast<uint8_t>(std::lround(sum[ch] / n));
+  }
+  box.mean = Colour{mean[0], mean[1], mean[2]};
+}
+
+// At most 256 colours: the box that costs most is cut in two at the weighted
+// median of its widest channel, until there are 256 boxes or none to cut.
+std::vector<Colour> Palette(const std::map<Colour, long>& histogram) {
+  std::vector<Box> boxes(1);
+  for (const auto& [colour, count] : histogram) boxes[0].colours.push_back({colour, count});
+  Measure(boxes[0]);
+  while (boxes.size() < 256) {
+    auto worst = std::max_element(boxes.begin(), boxes.end(),
+                                  [](const Box& a, const Box& b) { return a.error < b.error; });
+    if (worst->colours.size() < 2 || worst->error <= 0) break;
+    int widest = 0, width = -1;
+    for (int ch = 0; ch < 3; ++ch) {
+      const auto [lo, hi] = std::minmax_element(worst->colours.begin(), worst->colours.end(),
+                                                [ch](const Counted& a, const Counted& b) { return a.colour[ch] < b.colour[ch]; });
+      if (hi->colour[ch] - lo->colour[ch] > width) widest = ch, width = hi->colour[ch] - lo->colour[ch];
+    }
+    std::vector<Counted>& cs = worst->colours;
+    std::stable_sort(cs.begin(), cs.end(),
+                     [widest](const Counted& a, const Counted& b) { return a.colour[widest] < b.colour[widest]; });
+    long total = 0, seen = 0;
+    for (const Counted& c : cs) total += c.count;
+    size_t cut = 1;
+    for (; cut < cs.size() - 1; ++cut) {
+      seen += cs[cut - 1].count;
+      if (2 * seen >= total) break;
+    }
+    Box upper;
+    upper.colours.assign(cs.begin() + static_cast<long>(cut), cs.end());
+    cs.erase(cs.begin() + static_cast<long>(cut), cs.end());
+    Measure(*worst);
+    Measure(upper);
+    boxes.push_back(std::move(upper));
+  }
+  std::vector<Colour> palette;
+  for (const Box& box : boxes) palette.push_back(box.mean);
+  return palette;
+}
+
+uint8_t Nearest(const std::vector<Colour>& palette, Colour c) {
+  size_t best = 0;
+  long best_distance = -1;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    long d = 0;
+    for (int ch = 0; ch < 3; ++ch) d += long(palette[i][ch] - c[ch]) * (palette[i][ch] - c[ch]);
+    if (best_distance < 0 || d < best_distance) best = i, best_distance = d;
+  }
+  return static_cast<uint8_t>(best);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,8 +292,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int width = kWidth * scale, height = kHeight * scale;
-  const int stride = width * 3;  // 420 times the scale, a multiple of 4
-  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+  std::vector<Colour> drawn(static_cast<size_t>(width) * height);  // top row first
+  std::map<Colour, long> histogram;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       Rgb sum{0, 0, 0};
@@ -212,30 +303,39 @@ int main(int argc, char** argv) {
           sum.r += c.r, sum.g += c.g, sum.b += c.b;
         }
       const double n = kSamples * kSamples;
-      uint8_t* p = &pixels[static_cast<size_t>(height - 1 - y) * stride + x * 3];  // bottom-up rows
-      p[0] = static_cast<uint8_t>(std::lround(sum.b / n));
-      p[1] = static_cast<uint8_t>(std::lround(sum.g / n));
-      p[2] = static_cast<uint8_t>(std::lround(sum.r / n));
+      const Colour c{static_cast<uint8_t>(std::lround(sum.b / n)), static_cast<uint8_t>(std::lround(sum.g / n)),
+                     static_cast<uint8_t>(std::lround(sum.r / n))};
+      drawn[static_cast<size_t>(y) * width + x] = c;
+      ++histogram[c];
     }
   }
+  const std::vector<Colour> palette = Palette(histogram);
+  const int stride = width;  // 140 times the scale, a multiple of 4
+  std::vector<uint8_t> pixels(static_cast<size_t>(stride) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)  // bottom-up rows
+      pixels[static_cast<size_t>(height - 1 - y) * stride + x] =
+          Nearest(palette, drawn[static_cast<size_t>(y) * width + x]);
   auto put16 = [](std::string& s, uint16_t v) { s += char(v & 0xFF), s += char(v >> 8); };
   auto put32 = [&](std::string& s, uint32_t v) { put16(s, v & 0xFFFF), put16(s, v >> 16); };
+  const uint32_t offset = 54 + 4 * static_cast<uint32_t>(palette.size());
   std::string header;
   header += "BM";
-  put32(header, 54 + static_cast<uint32_t>(pixels.size()));
+  put32(header, offset + static_cast<uint32_t>(pixels.size()));
   put32(header, 0);
-  put32(header, 54);
+  put32(header, offset);
   put32(header, 40);
   put32(header, static_cast<uint32_t>(width));
   put32(header, static_cast<uint32_t>(height));
   put16(header, 1);
-  put16(header, 24);
+  put16(header, 8);
   put32(header, 0);  // BI_RGB
   put32(header, static_cast<uint32_t>(pixels.size()));
   put32(header, 3780u * static_cast<uint32_t>(scale));  // 96 dots per inch, times the scale
   put32(header, 3780u * static_cast<uint32_t>(scale));
+  put32(header, static_cast<uint32_t>(palette.size()));  // colours in the table
   put32(header, 0);
-  put32(header, 0);
+  for (const Colour& c : palette) header += char(c.b), header += char(c.g), header += char(c.r), header += '\0';
   std::ofstream out(argv[1], std::ios::binary);
   out.write(header.data(), static_cast<std::streamsize>(header.size()));
   out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));

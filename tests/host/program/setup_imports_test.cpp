@@ -186,5 +186,18 @@ TEST(SetupImports, SetupExeImportsOnlyWhatIsReviewed) {
   for (const std::string& problem : Problems(image->imports, reviewed)) ADD_FAILURE() << problem;
 }
 
+// What the setup was cut of, and would take back unseen through an innocent
+// call: the C library's printf engine (std::to_wstring and the swprintf
+// family write through it, some 25 KiB) and the C++ name demangler (45 KiB,
+// brought by the library's verbose terminate handler). The unstripped image's
+// symbol table names every function linked in.
+TEST(SetupImports, SetupExeLinksNeitherThePrintfEngineNorTheDemangler) {
+  const std::string bytes = ReadFile(QRL_WIN_SETUP);
+  ASSERT_FALSE(bytes.empty()) << QRL_WIN_SETUP << " is missing: build the win preset first";
+  ASSERT_NE(bytes.find("wWinMain"), std::string::npos) << "the image has no symbol table to look in";
+  for (const char* name : {"__mingw_pformat", "__mingw_wpformat", "__cxa_demangle"})
+    EXPECT_EQ(bytes.find(name), std::string::npos) << name << " is linked into the setup";
+}
+
 }  // namespace
 }  // namespace qrl::test

@@ -1,5 +1,6 @@
-// The logo the forms embed: its format, and that the picture holds a blue
-// globe at the left and the dark words at the right, on white.
+// The logo the forms embed: its format (a palette of at most 256 colours),
+// and that the picture holds a blue globe at the left and the dark words at
+// the right, on white.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -18,9 +19,11 @@ struct Picture {
   struct Rgb {
     int r, g, b;
   };
-  // (x, y) from the top left; rows are stored bottom-up.
+  // (x, y) from the top left; rows are stored bottom-up, one palette index a
+  // pixel, after the headers and the palette's blue, green, red, zero entries.
   Rgb At(int x, int y) const {
-    const size_t at = 54 + static_cast<size_t>(53 - y) * 420 + static_cast<size_t>(x) * 3;
+    const size_t index = bytes[U32(10) + static_cast<size_t>(53 - y) * 140 + static_cast<size_t>(x)];
+    const size_t at = 54 + index * 4;
     return {bytes[at + 2], bytes[at + 1], bytes[at]};
   }
 };
@@ -32,24 +35,31 @@ Picture Load() {
   return p;
 }
 
-TEST(Logo, IsA140By54BitmapOf24BitsPerPixel) {
+TEST(Logo, IsA140By54BitmapWithAPaletteOfAtMost256Colours) {
   const Picture p = Load();
-  ASSERT_EQ(p.bytes.size(), 54u + 420u * 54u);
+  ASSERT_GE(p.bytes.size(), 54u);
   EXPECT_EQ(p.bytes[0], 'B');
   EXPECT_EQ(p.bytes[1], 'M');
-  EXPECT_EQ(p.U32(2), p.bytes.size());
-  EXPECT_EQ(p.U32(10), 54u);  // pixels right after the two headers
   EXPECT_EQ(p.U32(14), 40u);  // BITMAPINFOHEADER
   EXPECT_EQ(p.U32(18), 140u);
   EXPECT_EQ(p.U32(22), 54u);  // positive: bottom-up rows
   EXPECT_EQ(p.U16(26), 1);
-  EXPECT_EQ(p.U16(28), 24);
-  EXPECT_EQ(p.U32(30), 0u);  // uncompressed
+  EXPECT_EQ(p.U16(28), 8);
+  EXPECT_EQ(p.U32(30), 0u);  // uncompressed: a DIB section can hold it
+  const uint32_t colours = p.U32(46);
+  EXPECT_GE(colours, 2u);
+  EXPECT_LE(colours, 256u);
+  EXPECT_EQ(p.U32(10), 54u + 4u * colours);  // pixels right after the headers and the palette
+  EXPECT_EQ(p.U32(2), p.bytes.size());
+  EXPECT_EQ(p.bytes.size(), p.U32(10) + 140u * 54u);  // rows of 140 bytes, already a multiple of 4
+  // Every pixel names a colour of the palette.
+  for (size_t at = p.U32(10); at < p.bytes.size(); ++at) ASSERT_LT(p.bytes[at], colours) << "at byte " << at;
 }
 
 TEST(Logo, ShowsABlueGlobeBesideDarkWordsOnWhite) {
   const Picture p = Load();
-  ASSERT_EQ(p.bytes.size(), 54u + 420u * 54u);
+  ASSERT_GE(p.bytes.size(), 54u);
+  ASSERT_EQ(p.bytes.size(), p.U32(10) + 140u * 54u);
   struct Place {
     int x, y;
     const char* what;
