@@ -148,8 +148,9 @@ TEST(MessageBoxLayout, TextWidthWithinTheRoom) {
     EXPECT_EQ(TextWidthWithin(m, c.room, c.minText), c.expected) << c.room << " " << c.minText;
     MessageBoxMetrics wrapped = m;
     wrapped.textWidth = TextWidthWithin(m, c.room, c.minText);
-    if (wrapped.textWidth > c.minText && wrapped.textWidth < m.textWidth)
+    if (wrapped.textWidth > c.minText && wrapped.textWidth < m.textWidth) {
       EXPECT_EQ(LayoutMessageBox(wrapped).clientWidth, c.room);
+    }
   }
 }
 
