@@ -190,8 +190,8 @@ e2e_stop() {
 # driver's is started by e2e_init, the IDE's by its first command; each again
 # when it has ended (every process of the prefix ended) or the prefix changed
 # (E2E_WINE_BUILD).
-E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX=""
-E2E_IDE_PID="" E2E_IDE_IN="" E2E_IDE_OUT="" E2E_IDE_PREFIX=""
+E2E_DRV_PID="" E2E_DRV_IN="" E2E_DRV_OUT="" E2E_DRV_PREFIX="" E2E_DRV_OWNER=""
+E2E_IDE_PID="" E2E_IDE_IN="" E2E_IDE_OUT="" E2E_IDE_PREFIX="" E2E_IDE_OWNER=""
 E2E_SESSION_SEQ=0
 
 _e2e_session_end() {
@@ -240,7 +240,7 @@ _e2e_session_start() {
   rm -f "$fifo.in" "$fifo.out"
   mkfifo "$fifo.in" "$fifo.out" || e2e_fail "cannot make the $s session's pipes in $E2E_SHOTS"
   E2E_RUN_TIMEOUT=7200 e2e_wine "$program" serve <"$fifo.in" >"$fifo.out" 2>>"$E2E_SHOTS/session-$s.log" &
-  eval "E2E_${s}_PID=\$!"
+  eval "E2E_${s}_PID=\$! E2E_${s}_OWNER=\$BASHPID"
   # The same order as the program's side opens them: no side waits for ever.
   eval "exec {E2E_${s}_IN}>\"\$fifo.in\" {E2E_${s}_OUT}<\"\$fifo.out\""
   rm -f "$fifo.in" "$fifo.out"
@@ -285,12 +285,47 @@ _e2e_session_request() {
     *) out+=("$reply") ;;
     esac
   done
-  [ -n "$code" ] || e2e_fail "the $s session did not answer: $2"
+  if [ -z "$code" ]; then
+    _e2e_session_end_status "$s"
+    e2e_fail "the $s session did not answer: $2$E2E_SESSION_HOW"
+  fi
   [ ${#err[@]} -eq 0 ] || printf '%s\n' "${err[@]}" >&2
   [ ${#out[@]} -eq 0 ] || printf '%s\n' "${out[@]}"
   return "$code"
 }
 _e2e_request() { _e2e_session_request DRV "$1"; }
+
+# _e2e_session_end_status SESSION: how a session that stopped answering
+# ended, in E2E_SESSION_HOW for the failure's message: its program's exit
+# status (above 128: the signal that ended it; a Wine server ending every
+# process of the prefix kills them), or that it still runs. Only the shell
+# that started the session (E2E_<SESSION>_OWNER) may wait for its program.
+_e2e_session_end_status() {
+  local pid waited=0 status
+  E2E_SESSION_HOW=""
+  pid="$(eval echo "\$E2E_${1}_PID")"
+  [ -n "$pid" ] || return 0
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 20 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    E2E_SESSION_HOW=" (its program still runs)"
+    return 0
+  fi
+  if [ "$(eval echo "\$E2E_${1}_OWNER")" != "$BASHPID" ]; then
+    E2E_SESSION_HOW=" (its program has ended)"
+    return 0
+  fi
+  wait "$pid" 2>/dev/null
+  status=$?
+  eval "E2E_${1}_PID=''"
+  if [ "$status" -gt 128 ]; then
+    E2E_SESSION_HOW=" (its program was ended by signal $((status - 128)))"
+  else
+    E2E_SESSION_HOW=" (its program ended with exit code $status)"
+  fi
+}
 
 # _e2e_words WORD...: the words as one command line, each "quoted".
 _e2e_words() {

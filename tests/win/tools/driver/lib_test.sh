@@ -69,4 +69,14 @@ e2e_wait_exit 20 || e2e_fail "the test window ended with $E2E_EXIT"
 e2e_detached qrl_wine_end_all
 e2e_drive list >/dev/null || e2e_fail "no new session after the prefix's processes ended"
 [ "$E2E_DRV_PID" != "$session" ] || e2e_fail "the ended session was used again"
+# A session whose program ends without answering says how it ended.
+missing="$(
+  E2E_DRIVER="$E2E_BUILD/tools/no-such-driver.exe"
+  _e2e_session_end DRV
+  e2e_drive list 2>&1
+)" && e2e_fail "a session with no program answered"
+case "$missing" in
+  *"session did not answer:"*list*"(its program ended with exit code "[1-9]*) ;;
+  *) e2e_fail "the ended session's program was not named: $missing" ;;
+esac
 e2e_log "ok"
