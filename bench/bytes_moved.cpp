@@ -170,9 +170,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     timed(copyOne, [&] { return ::CopyFileW(archive.c_str(), (out + L"\\one.pkg").c_str(), FALSE) != 0; });
     FreshFolder(out);
+    // The payload holds the files and the demo's library beside them.
     timed(extract, [&] {
       int count = 0;
-      return qrl::ExtractPackage(archive, out, count) && count == int(names.size());
+      const bool ok = qrl::ExtractPackage(archive, out, count);
+      const std::size_t written = ListFiles(out).size();
+      if (ok && (written != std::size_t(count) || written < names.size()))
+        std::fprintf(stderr, "extract counted %d files and wrote %zu; the files folder has %zu\n", count, written,
+                     names.size());
+      return ok && written == std::size_t(count) && written >= names.size();
     });
     FreshFolder(out);
     // A reference only: once is enough, and it is the slowest step.
