@@ -29,6 +29,7 @@
 #include "ui/dpi.h"
 #include "win/support/child_test.h"
 #include "win/support/form_layout.h"
+#include "win/setup/setup_forms_test.h"
 #include "win/ui/test_support.h"
 
 namespace qrl {
@@ -85,17 +86,11 @@ CaptionRoom RoomOf(ui::Control& c, int dpi) {
   return {};
 }
 
-class DpiFormsTest : public ui::test::UiTest {
+class DpiFormsTest : public test::SetupFormsTest {
  protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    RegisterSetupClasses();
-    GetSetupState() = SetupState{};
-  }
   void TearDown() override {
     ui::SetDpiForTests(0);
-    GetSetupState() = SetupState{};
-    UiTest::TearDown();
+    SetupFormsTest::TearDown();
   }
 
   // The form made at dpi, with its window; closed and freed after `check`.

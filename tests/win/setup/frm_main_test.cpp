@@ -16,17 +16,16 @@
 #include "session/work_dir.h"
 #include "ui/controls/text_lines.h"
 #include "win/support/scratch_folder.h"
+#include "win/setup/setup_forms_test.h"
 #include "win/ui/test_support.h"
 
 namespace qrl {
 namespace {
 
-class WizardFormTest : public ui::test::UiTest {
+class WizardFormTest : public test::SetupFormsTest {
  protected:
   void SetUp() override {
-    UiTest::SetUp();
-    RegisterSetupClasses();
-    GetSetupState() = SetupState{};
+    SetupFormsTest::SetUp();
     wizard_ = std::make_unique<TFrmMain>(nullptr);
   }
   void TearDown() override {
@@ -34,8 +33,7 @@ class WizardFormTest : public ui::test::UiTest {
     GetSetupState().SkipQuitConfirm = true;
     wizard_->Close();
     wizard_.reset();
-    GetSetupState() = SetupState{};
-    UiTest::TearDown();
+    SetupFormsTest::TearDown();
   }
 
   // The topmost child of the wizard's background panel at a point of it.

@@ -13,23 +13,13 @@
 #include "session/setup_state.h"
 #include "setup/frm_main.h"
 #include "setup/setup_classes.h"
+#include "win/setup/setup_forms_test.h"
 #include "win/ui/test_support.h"
 
 namespace qrl {
 namespace {
 
-class LineEnds : public ui::test::UiTest {
- protected:
-  void SetUp() override {
-    UiTest::SetUp();
-    RegisterSetupClasses();
-    GetSetupState() = SetupState{};
-  }
-  void TearDown() override {
-    GetSetupState() = SetupState{};
-    UiTest::TearDown();
-  }
-};
+using LineEnds = test::SetupFormsTest;
 
 TEST_F(LineEnds, TheWizardsLicenceAndSummary) {
   auto wizard = std::make_unique<TFrmMain>(nullptr);
