@@ -1,6 +1,7 @@
 #include "core/user_path.h"
 
 #include "core/setup_options.h"
+#include "core/text_functions.h"
 
 namespace qrl {
 
@@ -60,6 +61,31 @@ UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const
   plan.action = UserPathAction::Append;
   plan.newValue = {type, std::move(text)};
   return plan;
+}
+
+std::optional<UserPathNote> UserPathLeftNote(UserPathAction action, const std::wstring& folder) {
+  const std::wstring quoted = L"\"" + folder + L"\"";
+  switch (action) {
+    case UserPathAction::Append:
+    case UserPathAction::NoFolder: return std::nullopt;
+    case UserPathAction::InUserPath: return UserPathNote{L"PATH: " + quoted + L" já está no PATH do usuário."};
+    case UserPathAction::InSystemPath: return UserPathNote{L"PATH: " + quoted + L" já está no PATH do sistema."};
+    case UserPathAction::FolderUnfit:
+      return UserPathNote{
+          L"PATH: " + quoted + L" não foi incluída no PATH do usuário: o nome seria lido como outra pasta.", true};
+    case UserPathAction::UserPathUnfit:
+      return UserPathNote{L"PATH: o PATH do usuário não é um texto; " + quoted + L" não foi incluída.", true};
+    case UserPathAction::UserPathTooLong:
+      return UserPathNote{L"PATH: " + quoted + L" não foi incluída: o PATH do usuário passaria de " +
+                              WideDecimal(static_cast<int>(kMaxUserPath)) + L" caracteres, o limite do Windows.",
+                          true};
+    case UserPathAction::EnvironmentTooLong:
+      return UserPathNote{L"PATH: " + quoted + L" não foi incluída: o ambiente dos programas passaria de " +
+                              WideDecimal(static_cast<int>(kMaxEnvironmentBlock)) +
+                              L" caracteres, o limite do Windows.",
+                          true};
+  }
+  return std::nullopt;
 }
 
 }  // namespace qrl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,5 +67,14 @@ struct UserPathPlan {
 // included).
 UserPathPlan PlanUserPath(std::wstring_view folder, const PathValue& user, const PathValue& system,
                           const ExpandReferences& expand, std::size_t otherEnvironment = 0);
+
+// The log's line for a plan that leaves the user's PATH as it is, and
+// whether it reports an error (the folder could not be added) or only says
+// that there was nothing to do. Nothing for Append and NoFolder.
+struct UserPathNote {
+  std::wstring text;
+  bool error = false;
+};
+std::optional<UserPathNote> UserPathLeftNote(UserPathAction action, const std::wstring& folder);
 
 }  // namespace qrl

@@ -106,29 +106,14 @@ PathAddition AddPackageFolderToPath(const InstallChoice& choice, const OutputDir
   system.SetKey(kSystemEnvironmentKey);
   const UserPathPlan plan =
       PlanUserPath(folder, ReadPathValue(user), ReadPathValue(system), ExpandWithEnvironment, OtherEnvironmentSize());
-  switch (plan.action) {
-    case UserPathAction::Append: break;
-    case UserPathAction::InUserPath:
-      ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do usuário.");
-      return {folder};
-    case UserPathAction::InSystemPath:
-      ui::Log(L"PATH: \"" + folder + L"\" já está no PATH do sistema.");
-      return {folder};
-    case UserPathAction::FolderUnfit:
-      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída no PATH do usuário: o nome seria lido como outra pasta.");
-      return {folder};
-    case UserPathAction::UserPathUnfit:
-      ui::LogError(L"PATH: o PATH do usuário não é um texto; \"" + folder + L"\" não foi incluída.");
-      return {folder};
-    case UserPathAction::UserPathTooLong:
-      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o PATH do usuário passaria de " +
-                   WideDecimal(static_cast<int>(kMaxUserPath)) + L" caracteres, o limite do Windows.");
-      return {folder};
-    case UserPathAction::EnvironmentTooLong:
-      ui::LogError(L"PATH: \"" + folder + L"\" não foi incluída: o ambiente dos programas passaria de " +
-                   WideDecimal(static_cast<int>(kMaxEnvironmentBlock)) + L" caracteres, o limite do Windows.");
-      return {folder};
-    case UserPathAction::NoFolder: return {folder};
+  if (plan.action != UserPathAction::Append) {
+    if (const auto note = UserPathLeftNote(plan.action, folder)) {
+      if (note->error)
+        ui::LogError(note->text);
+      else
+        ui::Log(note->text);
+    }
+    return {folder};
   }
   bool written = false;
   std::wstring cause;

@@ -113,8 +113,38 @@ TEST(UserPath, APathThatWouldBreakIsRefused) {
     SCOPED_TRACE(c.what);
     const UserPathPlan plan = PlanUserPath(folder, c.user, c.system, Expand, c.otherEnvironment);
     EXPECT_EQ(plan.action, c.action);
-    if (c.action != UserPathAction::Append) EXPECT_EQ(plan.newValue.text, L"");
+    if (c.action != UserPathAction::Append) {
+      EXPECT_EQ(plan.newValue.text, L"");
+    }
   }
+}
+
+// What the log says when the user's PATH is left as it is: the folder
+// named, an error only where it could not be added, the limit where one
+// was passed; nothing when it is appended or there is no folder.
+TEST(UserPathLeftNote, EachActionThatLeavesThePathSaysWhy) {
+  const std::wstring folder = L"C:\\QRL\\Bpl";
+  struct Case {
+    UserPathAction action;
+    bool error;
+    const wchar_t* says;
+  } cases[] = {
+      {UserPathAction::InUserPath, false, L"já está no PATH do usuário"},
+      {UserPathAction::InSystemPath, false, L"já está no PATH do sistema"},
+      {UserPathAction::FolderUnfit, true, L"seria lido como outra pasta"},
+      {UserPathAction::UserPathUnfit, true, L"não é um texto"},
+      {UserPathAction::UserPathTooLong, true, L"passaria de 2047 caracteres"},
+      {UserPathAction::EnvironmentTooLong, true, L"passaria de 32767 caracteres"},
+  };
+  for (const Case& c : cases) {
+    const auto note = UserPathLeftNote(c.action, folder);
+    ASSERT_TRUE(note.has_value()) << int(c.action);
+    EXPECT_EQ(note->error, c.error) << int(c.action);
+    EXPECT_NE(note->text.find(L"\"" + folder + L"\""), std::wstring::npos) << int(c.action);
+    EXPECT_NE(note->text.find(c.says), std::wstring::npos) << int(c.action);
+  }
+  EXPECT_FALSE(UserPathLeftNote(UserPathAction::Append, folder).has_value());
+  EXPECT_FALSE(UserPathLeftNote(UserPathAction::NoFolder, folder).has_value());
 }
 
 }  // namespace
